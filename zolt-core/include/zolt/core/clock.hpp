@@ -3,27 +3,25 @@
 // day rolls) runs on a FakeClock in tests. Every timer of the program goes through a Clock.
 #include <chrono>
 #include <cstdint>
-
 #include <zolt/core/task.hpp>
+#include <zolt/core/time.hpp>
 
 namespace zolt {
 
-using Milliseconds = std::chrono::milliseconds;
-// An instant in UTC with millisecond precision: what storage and the wire carry.
-using UtcTime = std::chrono::sys_time<Milliseconds>;
 using SteadyTime = std::chrono::steady_clock::time_point;
 
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual UtcTime now() const = 0;               // wall clock, UTC
-  virtual SteadyTime steady_now() const = 0;     // monotonic, for durations and deadlines
-  // Completes once steady_now() >= deadline. Cancellable through the awaiting coroutine's
-  // cancellation slot (it then throws boost::system::system_error with operation_aborted).
+  virtual UtcTime now() const = 0;            // wall clock, UTC
+  virtual SteadyTime steady_now() const = 0;  // monotonic, for durations and deadlines
+  // Completes once steady_now() >= deadline, resuming on the awaiting coroutine's executor.
+  // Cancellable through the awaiting coroutine's cancellation slot (it then throws
+  // boost::system::system_error with operation_aborted).
   virtual Task<void> sleep_until(SteadyTime deadline) = 0;
   Task<void> sleep_for(Milliseconds duration);
 
-  std::int64_t now_ms() const { return now().time_since_epoch().count(); }
+  std::int64_t now_ms() const { return utc_ms(now()); }
 };
 
 // The process-wide real clock (system_clock and steady_clock, timers on Asio's steady_timer).
