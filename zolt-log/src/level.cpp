@@ -1,0 +1,21 @@
+#include <zolt/log/level.hpp>
+
+namespace zolt::log {
+
+std::string_view level_column(Level level) {
+  switch (level) {
+    case Level::Trace:
+      return "TRACE";
+    case Level::Debug:
+      return "DEBUG";
+    case Level::Info:
+      return " INFO";
+    case Level::Warn:
+      return " WARN";
+    case Level::Error:
+      return "ERROR";
+  }
+  return "?????";
+}
+
+}  // namespace zolt::log
