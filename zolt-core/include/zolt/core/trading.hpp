@@ -48,7 +48,7 @@ std::string_view trading_mode_text(TradingMode mode);
 // An exchange and a trading symbol, the symbol kept exactly as received. Ordered by exchange,
 // then by symbol bytes.
 struct InstrumentKey {
-  Exchange exchange;
+  Exchange exchange = Exchange::NSE;
   std::string tradingsymbol;
 
   std::string text() const;  // "NSE:INFY"

@@ -48,11 +48,15 @@ class Resumer<void(Args...)> {
   explicit Resumer(Handler handler) {
     auto executor = boost::asio::prefer(boost::asio::get_associated_executor(handler),
                                         boost::asio::execution::outstanding_work.tracked);
-    resume_ = [handler = std::move(handler), executor = std::move(executor)](Args... args) mutable {
-      boost::asio::post(executor,
-                        [handler = std::move(handler), ... args = std::move(args)]() mutable {
-                          std::move(handler)(std::move(args)...);
-                        });
+    // The tracked executor travels inside the posted handler, so the runtime's work count drops
+    // on the runtime's own thread once the coroutine has resumed; a waker on another thread never
+    // touches the runtime after posting, even if the runtime is torn down right away.
+    resume_ = [handler = std::move(handler), work = std::move(executor)](Args... args) mutable {
+      auto target = boost::asio::prefer(work, boost::asio::execution::outstanding_work.untracked);
+      boost::asio::post(target, [handler = std::move(handler), work = std::move(work),
+                                 ... args = std::move(args)]() mutable {
+        std::move(handler)(std::move(args)...);
+      });
     };
   }
 

@@ -1,0 +1,12 @@
+#pragma once
+// The schema of the database as 16 ordered migrations. The SQL of each lives in
+// zolt-store/migrations/ and is embedded byte for byte: a released text never changes (its
+// checksum is recorded in every database), a schema change is a new migration.
+#include <array>
+#include <zolt/store/sql/migrate.hpp>
+
+namespace zolt::store {
+
+extern const std::array<sql::Migration, 16> MIGRATIONS;
+
+}  // namespace zolt::store

@@ -1,0 +1,4 @@
+ALTER TABLE position ADD COLUMN entry_price TEXT;
+ALTER TABLE position ADD COLUMN exit_price TEXT;
+ALTER TABLE position ADD COLUMN exit_quantity INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE position ADD COLUMN closed_at INTEGER;

@@ -1,0 +1,3 @@
+CREATE TABLE exit_intent (
+    intent_id TEXT PRIMARY KEY NOT NULL
+);

@@ -1,0 +1,1 @@
+ALTER TABLE risk_day ADD COLUMN kill_by_user INTEGER NOT NULL DEFAULT 0;
