@@ -28,8 +28,13 @@ std::int64_t whole_seconds(PreciseTime t) {
 // The matched date and time as an instant: by its own offset, or as IST without one.
 std::optional<PreciseTime> instant_of(const detail::MatchedDateTime& matched,
                                       nanoseconds default_time) {
-  const auto local =
-      std::chrono::sys_days{matched.date} + matched.time_of_day.value_or(default_time);
+  // A nanosecond instant spans the years 1677 to 2262; check the day before converting, or a
+  // date outside would wrap around.
+  constexpr auto kFirstDay = std::chrono::ceil<std::chrono::days>(PreciseTime::min()) + std::chrono::days{1};
+  constexpr auto kLastDay = std::chrono::floor<std::chrono::days>(PreciseTime::max()) - std::chrono::days{1};
+  const std::chrono::sys_days day{matched.date};
+  if (day < kFirstDay || day > kLastDay) return std::nullopt;
+  const auto local = day + matched.time_of_day.value_or(default_time);
   const auto offset = matched.offset.value_or(kIstOffset);
   const PreciseTime instant{local - offset};
   if (!in_calendar_range(instant)) return std::nullopt;

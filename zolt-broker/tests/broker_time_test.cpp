@@ -65,6 +65,9 @@ TEST(ParseBrokerTimestamp, IstFormatsInFullKeepingTheFraction) {
            {"2024-01-15T09:15:00.123456", "2024-01-15T03:45:00.123456Z"},
            {"2024-01-15 09:15", std::nullopt},
            {"2024-01-15 09:15:00Z", std::nullopt},
+           // Beyond what a nanosecond instant holds: absent, never a wrapped-around date.
+           {"9999-12-31 20:00:00", std::nullopt},
+           {"1600-01-01 09:15:00", std::nullopt},
            {std::nullopt, std::nullopt},
        }) {
     const auto got = parse_broker_timestamp(text);
