@@ -3,10 +3,10 @@
 #include <zolt/broker/broker_time.hpp>
 #include <zolt/core/ist.hpp>
 #include <zolt/core/rfc3339.hpp>
+#include <zolt/core/unicode_space.hpp>
 
 #include "datetime_format.hpp"
 #include "lenient_numbers.hpp"
-#include "unicode_space.hpp"
 
 namespace zolt::broker {
 
@@ -30,8 +30,10 @@ std::optional<PreciseTime> instant_of(const detail::MatchedDateTime& matched,
                                       nanoseconds default_time) {
   // A nanosecond instant spans the years 1677 to 2262; check the day before converting, or a
   // date outside would wrap around.
-  constexpr auto kFirstDay = std::chrono::ceil<std::chrono::days>(PreciseTime::min()) + std::chrono::days{1};
-  constexpr auto kLastDay = std::chrono::floor<std::chrono::days>(PreciseTime::max()) - std::chrono::days{1};
+  constexpr auto kFirstDay =
+      std::chrono::ceil<std::chrono::days>(PreciseTime::min()) + std::chrono::days{1};
+  constexpr auto kLastDay =
+      std::chrono::floor<std::chrono::days>(PreciseTime::max()) - std::chrono::days{1};
   const std::chrono::sys_days day{matched.date};
   if (day < kFirstDay || day > kLastDay) return std::nullopt;
   const auto local = day + matched.time_of_day.value_or(default_time);
@@ -108,14 +110,14 @@ std::optional<std::int64_t> broker_timestamp_from_json(const nlohmann::json& val
     return epoch_seconds_of(detail::truncate_to_i64(value.get<double>()));
   }
   if (value.is_string()) {
-    return timestamp_from_text(detail::trim_unicode_space(value.get_ref<const std::string&>()));
+    return timestamp_from_text(trim_unicode_space(value.get_ref<const std::string&>()));
   }
   return std::nullopt;
 }
 
 std::optional<PreciseTime> parse_broker_timestamp(std::optional<std::string_view> text) {
   if (!text) return std::nullopt;
-  return first_match(detail::trim_unicode_space(*text), kBrokerFormats);
+  return first_match(trim_unicode_space(*text), kBrokerFormats);
 }
 
 std::optional<std::int64_t> ist_local_to_epoch(std::chrono::year_month_day date,
@@ -128,7 +130,7 @@ std::optional<std::int64_t> ist_local_to_epoch(std::chrono::year_month_day date,
 
 std::optional<std::int64_t> parse_datetime_any_format(std::string_view text,
                                                       std::int64_t default_time) {
-  text = detail::trim_unicode_space(text);
+  text = trim_unicode_space(text);
   while (!text.empty() && text.front() == '"') text.remove_prefix(1);
   while (!text.empty() && text.back() == '"') text.remove_suffix(1);
   constexpr std::int64_t kFirstEpoch = 1'000'000'000;

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 #include <zolt/broker/candle_csv.hpp>
+#include <zolt/core/unicode_space.hpp>
 
 #include "plain_float.hpp"
-#include "unicode_space.hpp"
 
 namespace zolt::broker {
 
@@ -36,7 +36,7 @@ std::expected<std::size_t, CandleFileError> csv_close_column(std::span<const std
 }
 
 std::optional<double> csv_number_cell(std::string_view cell) {
-  cell = detail::trim_unicode_space(cell);
+  cell = trim_unicode_space(cell);
   while (!cell.empty() && cell.front() == '"') cell.remove_prefix(1);
   while (!cell.empty() && cell.back() == '"') cell.remove_suffix(1);
   std::string digits;

@@ -3,9 +3,9 @@
 #include <zolt/broker/broker_time.hpp>
 #include <zolt/broker/candle_rows.hpp>
 #include <zolt/core/ist.hpp>
+#include <zolt/core/unicode_space.hpp>
 
 #include "plain_float.hpp"
-#include "unicode_space.hpp"
 
 namespace zolt::broker {
 
@@ -19,8 +19,7 @@ constexpr std::chrono::seconds kDailyBarTime = 9h + 15min;  // India time
 std::optional<double> row_number(const nlohmann::json& value) {
   if (value.is_number()) return value.get<double>();
   if (value.is_string()) {
-    return detail::parse_plain_float(
-        detail::trim_unicode_space(value.get_ref<const std::string&>()));
+    return detail::parse_plain_float(trim_unicode_space(value.get_ref<const std::string&>()));
   }
   return std::nullopt;
 }

@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <zolt/broker/instrument_index.hpp>
+#include <zolt/core/unicode_space.hpp>
 
 #include "ascii_case.hpp"
-#include "unicode_space.hpp"
 
 namespace zolt::broker {
 
@@ -98,7 +98,7 @@ std::optional<Instrument> derive_instrument(RawInstrument&& row, const MonthlyEx
   const bool monthly = is_monthly(last, group, row);
   InstrumentKey key{
       row.exchange,
-      trading_symbol(row, detail::ascii_upper(detail::trim_unicode_space(row.name)), monthly)};
+      trading_symbol(row, detail::ascii_upper(trim_unicode_space(row.name)), monthly)};
   if (!produced.insert(key).second) return std::nullopt;
   return Instrument{std::move(key),
                     row.broker_token,

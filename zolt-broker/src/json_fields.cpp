@@ -1,8 +1,8 @@
 #include <zolt/broker/json_fields.hpp>
 #include <zolt/core/json_text.hpp>
+#include <zolt/core/unicode_space.hpp>
 
 #include "lenient_numbers.hpp"
-#include "unicode_space.hpp"
 
 namespace zolt::broker {
 
@@ -35,7 +35,7 @@ std::optional<std::string> json_field_string(const nlohmann::json& value, std::s
 Decimal json_decimal(const nlohmann::json* value) {
   if (value == nullptr) return {};
   if (value->is_string()) {
-    return Decimal::parse(detail::trim_unicode_space(value->get_ref<const std::string&>()))
+    return Decimal::parse(trim_unicode_space(value->get_ref<const std::string&>()))
         .value_or(Decimal{});
   }
   const auto text = number_text(*value);
@@ -55,7 +55,7 @@ std::int64_t json_i64(const nlohmann::json* value) {
       return detail::truncate_to_i64(value->get<double>());
     case nlohmann::json::value_t::string: {
       const auto number =
-          detail::parse_float(detail::trim_unicode_space(value->get_ref<const std::string&>()));
+          detail::parse_float(trim_unicode_space(value->get_ref<const std::string&>()));
       return number ? detail::truncate_to_i64(*number) : 0;
     }
     default:

@@ -1,13 +1,12 @@
 #include <boost/url/parse.hpp>
 #include <string>
 #include <zolt/broker/signin_loopback.hpp>
-
-#include "recorded_request_words.hpp"
+#include <zolt/core/unicode_space.hpp>
 
 namespace zolt::broker {
 
 std::optional<boost::urls::url> loopback_request_url(std::string_view request_line) {
-  const auto words = detail::unicode_words(request_line);
+  const auto words = split_unicode_space(request_line);
   if (words.size() < 2) return std::nullopt;
   const std::string address = "http://127.0.0.1" + std::string(words[1]);
   auto parsed = boost::urls::parse_uri(address);

@@ -3,9 +3,9 @@
 #include <iterator>
 #include <utility>
 #include <zolt/broker/symbology.hpp>
+#include <zolt/core/unicode_space.hpp>
 
 #include "ascii_case.hpp"
-#include "unicode_space.hpp"
 
 namespace zolt::broker {
 
@@ -53,7 +53,7 @@ bool is_ascii_alnum(char c) {
 }  // namespace
 
 std::string canonical_index_name(std::string_view text) {
-  auto upper = detail::ascii_upper(detail::trim_unicode_space(text));
+  auto upper = detail::ascii_upper(trim_unicode_space(text));
   std::string key;
   std::ranges::copy_if(upper, std::back_inserter(key), is_ascii_alnum);
   const auto alias =

@@ -1,5 +1,6 @@
 #include <zolt/core/json_text.hpp>
 #include <zolt/core/trading.hpp>
+#include <zolt/core/unicode_space.hpp>
 
 namespace zolt {
 namespace {
@@ -17,32 +18,6 @@ template <json::TextEnum E>
 std::expected<E, std::string> exact_text(std::string_view text) {
   if (const auto value = json::detail::enum_value<E>(text)) return *value;
   return std::unexpected(std::string(text));
-}
-
-// The Unicode White_Space characters in UTF-8. Each starts with a lead byte, so a match at
-// either end of valid UTF-8 is a whole character.
-constexpr std::array<std::string_view, 25> kWhiteSpace = {
-    "\t",           "\n",           "\v",           "\f",           "\r",           " ",
-    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
-    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
-    "\xE3\x80\x80"};
-
-std::string_view trim_white_space(std::string_view text) {
-  for (bool trimmed = true; trimmed;) {
-    trimmed = false;
-    for (const auto space : kWhiteSpace) {
-      if (text.starts_with(space)) {
-        text.remove_prefix(space.size());
-        trimmed = true;
-      }
-      if (text.ends_with(space)) {
-        text.remove_suffix(space.size());
-        trimmed = true;
-      }
-    }
-  }
-  return text;
 }
 
 constexpr std::array<std::string_view, 31> kBrokerNames = {"Zerodha",
@@ -124,7 +99,7 @@ json::JsonResult<InstrumentKey> decode_json(json::Node value, std::type_identity
 }
 
 OrderStatus order_status_parse(std::string_view word) {
-  const auto upper = ascii_upper(trim_white_space(word));
+  const auto upper = ascii_upper(trim_unicode_space(word));
   if (upper == "OPEN") return OrderStatus::Open;
   if (upper == "TRIGGER_PENDING") return OrderStatus::TriggerPending;
   if (upper == "COMPLETE") return OrderStatus::Complete;

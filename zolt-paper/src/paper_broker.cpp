@@ -95,8 +95,8 @@ void PaperBroker::paper_load_positions(std::vector<PaperPosition> rows) {
     auto& entry = found->second;
     entry.realised_pnl += row.realised_pnl;
     if (row.net_quantity != 0) {
-      position_apply_fill(entry, row.net_quantity < 0 ? Side::Sell : Side::Buy,
-                          capped_magnitude(row.net_quantity), row.average_price);
+      paper_position_apply_fill(entry, row.net_quantity < 0 ? Side::Sell : Side::Buy,
+                                capped_magnitude(row.net_quantity), row.average_price);
     }
   }
   std::lock_guard lock(positions_mutex_);

@@ -89,7 +89,7 @@ void PaperBroker::apply_fill(const BookedFill& fill, UtcTime at) {
       entry->second.key = order.key;
       entry->second.product = order.product;
     }
-    position_apply_fill(entry->second, order.side, fill.quantity, fill.price);
+    paper_position_apply_fill(entry->second, order.side, fill.quantity, fill.price);
   }
   report(order);
   report(Fill{order.order_id, order.key, fill.price, at, fill.quantity, TradingMode::Paper,

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "paper_fixture.hpp"
 
 namespace zolt::paper {
@@ -154,6 +158,24 @@ TEST_F(PaperFills, FillsOpenAndReverseThePaperPosition) {
   ASSERT_TRUE(reversed);
   EXPECT_EQ(*reversed, held(kInfy, -20, "90", "-100"));
   EXPECT_FALSE(position(kInfy, Product::Nrml)) << "positions are per product";
+}
+
+TEST_F(PaperFills, AFillBeyondThePositionsRangeIsLeftOutAndTheOthersBook) {
+  const auto nearly_full = held(kInfy, std::numeric_limits<std::int64_t>::max() - 1, "100");
+  broker->paper_load_positions({nearly_full});
+  auto intraday = stored("P-1", OrderType::Limit, 5);
+  intraday.price = dec("100");
+  auto carried = intraday;
+  carried.order_id = "P-2";
+  carried.product = Product::Nrml;
+  broker->paper_restore_orders({intraday, carried});
+  match(kInfy, "99");
+  auto lines = shown(drain());
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"P-1 complete", "P-2 complete", "fill P-1 5 @ 99",
+                                             "fill P-2 5 @ 99"}));
+  EXPECT_EQ(position(kInfy), nearly_full);
+  EXPECT_EQ(position(kInfy, Product::Nrml), held(kInfy, 5, "99", "0", Product::Nrml));
 }
 
 }  // namespace

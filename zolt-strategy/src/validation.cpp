@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 #include <zolt/core/json_text.hpp>
+#include <zolt/core/unicode_space.hpp>
 #include <zolt/strategy/validation.hpp>
 
 namespace zolt::strategy {
@@ -47,12 +48,6 @@ std::vector<char32_t> code_points(std::string_view text) {
   return points;
 }
 
-bool is_unicode_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
 bool is_ascii_alphanumeric(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -66,7 +61,7 @@ bool lock_trail_in_points(const std::optional<TrailingStop>& trailing) {
 
 Verdict check_name(const Strategy& s) {
   const auto points = code_points(s.name);
-  const bool blank = std::ranges::all_of(points, is_unicode_white_space);
+  const bool blank = std::ranges::all_of(points, is_unicode_space);
   if (blank || points.size() > kMaxNameLength) return fail(kInvalidName);
   return std::nullopt;
 }

@@ -4,36 +4,12 @@
 #include <openssl/hmac.h>
 
 #include <array>
-#include <zolt/log/utf8.hpp>
+#include <zolt/core/unicode_space.hpp>
 #include <zolt/vault/totp.hpp>
 
 #include "unpadded_decode.hpp"
 
 namespace zolt::vault {
-namespace {
-
-bool is_unicode_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
-std::string_view trim_unicode_space(std::string_view text) {
-  std::size_t begin = text.size();
-  std::size_t end = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const log::Utf8Step step = log::decode_utf8(text.substr(at));
-    if (!step.valid || !is_unicode_space(step.code_point)) {
-      begin = std::min(begin, at);
-      end = at + step.length;
-    }
-    at += step.length;
-  }
-  return begin < end ? text.substr(begin, end - begin) : std::string_view();
-}
-
-}  // namespace
-
 std::optional<std::string> totp_code_at(std::string_view secret, std::uint64_t unix_seconds) {
   while (secret.ends_with('=')) secret.remove_suffix(1);
   auto key = decode_unpadded(secret, kBase32Alphabet);
