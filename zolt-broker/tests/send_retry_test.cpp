@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <vector>
 #include <zolt/broker/send_retry.hpp>
-#include <zolt/log/pipeline.hpp>
+#include <zolt/testkit/log_capture.hpp>
 #include <zolt/testkit/fake_order_api.hpp>
-#include <zolt/testkit/temp_dir.hpp>
 
 #include "async_fixture.hpp"
 
@@ -170,38 +166,21 @@ TEST_F(SendWithRetry, ConcurrentSendsTakeTheLimitersSlotsInTurn) {
   EXPECT_EQ(place_times(), (std::vector<Milliseconds>{0ms, 125ms}));
 }
 
-std::string read_folder(const std::filesystem::path& folder) {
-  std::string text;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::ifstream in(entry.path());
-    std::stringstream content;
-    content << in.rdbuf();
-    text += content.str();
-  }
-  return text;
-}
-
 TEST_F(SendWithRetry, WarnsAfterEveryFailedSendTheLastOneIncluded) {
-  if (log::installed_pipeline() != nullptr) GTEST_SKIP() << "logging installed earlier";
-  testkit::TempDir folder;
-  {
-    auto guard = log::init_logging(folder.path());
-    ASSERT_TRUE(guard.has_value()) << guard.error();
-    api->place_answers.push_failure(BrokerError::rate_limited());
-    api->place_answers.push_failure(BrokerError::outcome_unknown("late"));
-    api->place_answers.push_failure(BrokerError::rate_limited());
-    api->find_by_tag_answers.set_fallback(FindAnswer{});
-    ASSERT_FALSE(send().has_value());
-  }
-  const auto text = read_folder(folder.path());
+  const testkit::LogCapture capture;
+  api->place_answers.push_failure(BrokerError::rate_limited());
+  api->place_answers.push_failure(BrokerError::outcome_unknown("late"));
+  api->place_answers.push_failure(BrokerError::rate_limited());
+  api->find_by_tag_answers.set_fallback(FindAnswer{});
+  ASSERT_FALSE(send().has_value());
   for (const char* line :
        {"WARN zolt_broker::retry: order send failed; retrying tag=\"intent-1\" attempt=1 "
-        "error=\"rate limited by broker\"\n",
+        "error=\"rate limited by broker\"",
         "WARN zolt_broker::retry: ambiguous send not found at broker; retrying tag=\"intent-1\" "
-        "lookups=3\n",
+        "lookups=3",
         "WARN zolt_broker::retry: order send failed; retrying tag=\"intent-1\" attempt=3 "
-        "error=\"rate limited by broker\"\n"}) {
-    EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
+        "error=\"rate limited by broker\""}) {
+    EXPECT_EQ(capture.count_ending_with(line), 1U) << line;
   }
 }
 

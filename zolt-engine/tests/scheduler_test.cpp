@@ -5,21 +5,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <zolt/core/rfc3339.hpp>
 #include <zolt/core/watch.hpp>
 #include <zolt/engine/scheduler.hpp>
-#include <zolt/log/pipeline.hpp>
+#include <zolt/testkit/log_capture.hpp>
 #include <zolt/testkit/fake_clock.hpp>
-#include <zolt/testkit/temp_dir.hpp>
 
 #include "market_calendar_test_support.hpp"
 
@@ -255,36 +251,18 @@ TEST_F(Scheduler, EndsWhenTheSignalsSenderIsGone) {
   EXPECT_TRUE(runs->started.empty());
 }
 
-std::string read_folder(const std::filesystem::path& folder) {
-  std::string text;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::ifstream in(entry.path());
-    std::stringstream content;
-    content << in.rdbuf();
-    text += content.str();
-  }
-  return text;
-}
-
 TEST_F(Scheduler, LogsEachRunAndEachSkip) {
-  if (log::installed_pipeline() != nullptr) GTEST_SKIP() << "logging installed earlier";
-  testkit::TempDir folder;
-  {
-    setenv("ZOLT_LOG", "info", 1);
-    auto guard = log::init_logging(folder.path());
-    ASSERT_TRUE(guard.has_value()) << guard.error();
-    start(ist(kMonday, 8, 49, 59), {job()});
-    advance(1s);
-    clock->set_wall(ist(kTuesday, 8, 53));
-    advance(30s);
-    ASSERT_EQ(runs->started.size(), 1U);
-  }
-  const std::string text = read_folder(folder.path());
+  const testkit::LogCapture capture;
+  start(ist(kMonday, 8, 49, 59), {job()});
+  advance(1s);
+  clock->set_wall(ist(kTuesday, 8, 53));
+  advance(30s);
+  ASSERT_EQ(runs->started.size(), 1U);
   for (const char* line :
-       {" INFO zolt_engine::scheduler: scheduler: running job job=\"pre-market-check\"\n",
+       {" INFO zolt_engine::scheduler: scheduler: running job job=\"pre-market-check\"",
         " WARN zolt_engine::scheduler: scheduler: skipped job (woke too late) "
-        "job=\"pre-market-check\"\n"}) {
-    EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
+        "job=\"pre-market-check\""}) {
+    EXPECT_EQ(capture.count_ending_with(line), 1U) << line;
   }
 }
 

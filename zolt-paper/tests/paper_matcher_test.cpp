@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <expected>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <zolt/log/pipeline.hpp>
 #include <zolt/paper/paper_matcher.hpp>
-#include <zolt/testkit/temp_dir.hpp>
+#include <zolt/testkit/log_capture.hpp>
 
 #include "paper_fixture.hpp"
 
@@ -127,32 +123,8 @@ TEST_F(PaperMatcher, TheSpawnedMatcherSubscribesAtOnce) {
   EXPECT_EQ(drain().size(), 2u);
 }
 
-// The process-wide log, written into a folder of its own from now until finish().
-class LogCapture {
- public:
-  LogCapture() : guard_(log::init_logging(folder_.path())) {}
-
-  const std::expected<log::LogGuard, std::string>& started() const { return guard_; }
-  // Stops logging, which flushes every line, and gives what was written.
-  std::string finish() {
-    guard_ = std::unexpected(std::string("finished"));
-    std::string text;
-    for (const auto& file : std::filesystem::directory_iterator(folder_.path())) {
-      std::ifstream in(file.path(), std::ios::binary);
-      text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return text;
-  }
-
- private:
-  testkit::TempDir folder_;
-  std::expected<log::LogGuard, std::string> guard_;
-};
-
 TEST_F(PaperMatcher, WarnsOnceAboutTicksItFellBehindOnAndGoesOn) {
-  if (log::installed_pipeline() != nullptr) GTEST_SKIP() << "logging installed earlier";
-  LogCapture capture;
-  ASSERT_TRUE(capture.started().has_value()) << capture.started().error();
+  const testkit::LogCapture capture;
   start();
   const auto id = placed(order(kInfy, Side::Buy, 5, OrderType::Limit, dec("50")));
   drain();
@@ -162,10 +134,10 @@ TEST_F(PaperMatcher, WarnsOnceAboutTicksItFellBehindOnAndGoesOn) {
   tick(kInfy, "49");
   EXPECT_EQ(shown(drain()), (std::vector<std::string>{id + " complete", "fill " + id + " 5 @ 49"}));
 
-  const auto text = capture.finish();
-  const std::string line = "WARN zolt_paper: paper matcher lagged behind price feed skipped=101\n";
-  EXPECT_NE(text.find(line), std::string::npos) << text;
-  EXPECT_EQ(text.find("lagged"), text.rfind("lagged")) << "one warning";
+  EXPECT_EQ(capture.count_ending_with(
+                "WARN zolt_paper: paper matcher lagged behind price feed skipped=101"),
+            1U);
+  EXPECT_EQ(capture.lines_with("lagged").size(), 1U) << "one warning";
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <zolt/vault/app_password.hpp>
 
 #include "app_lock_test_support.hpp"
-#include "log_capture.hpp"
+#include <zolt/testkit/log_capture.hpp>
 
 namespace zolt::store {
 namespace {
@@ -59,7 +59,7 @@ class AppLockIntegration : public testing::SecurityIntegrationBase {
 TEST_F(AppLockIntegration, WrongAttemptsWaitLongerAndRefusalsDuringAWaitChangeNothing) {
   store_password(kPassword);
   lock.set_locked(true);
-  testing::LogCapture capture;
+  testkit::LogCapture capture;
   const std::vector<std::string> answers = {std::string(kWrongPasswordOrCode),
                                             std::string(kWrongPasswordOrCode), wrong(5), wrong(10),
                                             wrong(20)};
@@ -217,7 +217,7 @@ TEST_F(AppLockIntegration, TheResetFileClearsThePasswordAndTheAuthenticatorAtSta
   credentials.put(totp_entry(), "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP");
   const auto marker = folder / "reset-password";
   std::ofstream(marker).close();
-  testing::LogCapture capture;
+  testkit::LogCapture capture;
 
   call(apply_reset_password_file(security(), folder.path()));
 

@@ -5,7 +5,7 @@
 #include <zolt/store/busy_retry.hpp>
 #include <zolt/testkit/fake_clock.hpp>
 
-#include "log_capture.hpp"
+#include <zolt/testkit/log_capture.hpp>
 #include "store_test_support.hpp"
 
 namespace zolt::store {
@@ -51,7 +51,7 @@ TEST(BusyRetry, RetriesBusyFailuresEveryHalfSecondUntilTheWaitIsOver) {
       if (attempts_at.size() > c.failures.size()) co_return 7;
       co_return std::unexpected(c.failures[attempts_at.size() - 1]);
     };
-    testing::LogCapture capture;
+    testkit::LogCapture capture;
     testing::Spawned<StoreResult<int>> retried(io, retry_while_busy(attempt, 2s, clock));
     clock.advance_and_run(io, 10s);
     ASSERT_TRUE(retried.done()) << c.name;

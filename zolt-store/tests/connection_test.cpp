@@ -11,7 +11,7 @@
 #include <zolt/store/sql/connection.hpp>
 #include <zolt/testkit/temp_dir.hpp>
 
-#include "log_capture.hpp"
+#include <zolt/testkit/log_capture.hpp>
 #include "store_test_support.hpp"
 
 namespace zolt::store::sql {
@@ -125,7 +125,7 @@ TEST_F(SqlConnectionIntegration, TheStatementCacheReusesAndKeepsAtMostItsCapacit
 }
 
 TEST_F(SqlConnectionIntegration, TheStatementLogShowsStatementsAsPreparedNeverTheirValues) {
-  testing::LogCapture capture;
+  testkit::LogCapture capture;
   auto plain = connect(folder / "plain.db", std::nullopt);
   ASSERT_TRUE(plain->execute("SELECT ? AS bound", "bound-value-never-logged").has_value());
   query_int(*plain, "SELECT 1 AS monkey_pragma");  // could be a key statement: never logged
@@ -137,7 +137,7 @@ TEST_F(SqlConnectionIntegration, TheStatementLogShowsStatementsAsPreparedNeverTh
   EXPECT_EQ(lines[0].find("bound-value"), std::string::npos);
 
   // An encrypted database's connections log nothing of their own.
-  testing::LogCapture encrypted_capture;
+  testkit::LogCapture encrypted_capture;
   auto encrypted = connect(folder / "encrypted.db", kKeyText);
   query_int(*encrypted, "SELECT 2");
   EXPECT_TRUE(encrypted_capture.lines_with("sqlite:").empty());

@@ -8,7 +8,7 @@
 #include <zolt/testkit/temp_dir.hpp>
 
 #include "encryption_test_support.hpp"
-#include "log_capture.hpp"
+#include <zolt/testkit/log_capture.hpp>
 #include "store_test_support.hpp"
 
 namespace zolt::store {
@@ -171,7 +171,7 @@ TEST_F(ConversionIntegration, EncryptsThePlainDatabaseFilesInBackupsAndReportsFa
   write_file(backups / "d.db", broken);
   write_file(backups / "e.db", broken);
 
-  testing::LogCapture capture;
+  testkit::LogCapture capture;
   const auto message = encrypt_backups();
 
   EXPECT_EQ(sqlite_file_kind(backups / "a.db"), SqliteFileKind::Other);
@@ -204,7 +204,7 @@ TEST_F(ConversionIntegration, EncryptsThePlainDatabaseFilesInBackupsAndReportsFa
 }
 
 TEST_F(ConversionIntegration, WithoutABackupsFolderNothingIsLoggedOrReported) {
-  testing::LogCapture capture;
+  testkit::LogCapture capture;
   EXPECT_EQ(encrypt_backups(), std::nullopt);
   EXPECT_TRUE(capture.lines_with("zolt_store::encryption").empty());
 }

@@ -8,7 +8,7 @@
 #include <zolt/testkit/temp_dir.hpp>
 
 #include "encryption_test_support.hpp"
-#include "log_capture.hpp"
+#include <zolt/testkit/log_capture.hpp>
 #include "store_test_support.hpp"
 
 namespace zolt::store {
@@ -142,7 +142,7 @@ TEST_F(EncryptionIntegration, FirstStartMakesAndKeepsAKeyAndCreatesAnEncryptedDa
 
 TEST_F(EncryptionIntegration, APlainDatabaseIsConvertedWithEveryRowAndItsBackupEncryptedToo) {
   make_plain();
-  testing::LogCapture capture;
+  testkit::LogCapture capture;
   const auto status = open_status(prepare());
 
   const auto backup = db_path.parent_path() / "backups" / kConversionBackupName;
@@ -225,7 +225,7 @@ TEST_F(EncryptionIntegration, WithoutAKeptKeyThePlainOrNewDatabaseOpensUnencrypt
     if (c.plain) make_plain();
     credentials.unavailable = c.unavailable;
     credentials.forgets_writes = !c.unavailable;
-    testing::LogCapture capture;
+    testkit::LogCapture capture;
     const auto status = open_status(prepare());
     EXPECT_EQ(status.error,
               "The database isn't encrypted: Dovra couldn't keep a key in Windows "
@@ -292,7 +292,7 @@ TEST_F(EncryptionIntegration, AConversionRefusalIsNotRetriedAndLeavesTheDatabase
     ++attempts;
     return refuse_conversion(std::move(path), std::move(key), backup, clock);
   };
-  testing::LogCapture capture;
+  testkit::LogCapture capture;
   const auto status = open_status(testing::run(
       runtime.io, prepare_database_encryption(db_path, kMaxWait, services(std::move(refuse)))));
   EXPECT_EQ(attempts, 1u);
@@ -339,7 +339,7 @@ TEST_F(EncryptionIntegration, TheOldFileEncryptionIsUndoneOnceAndTriedAgainAfter
   file_encryption.decrypted.clear();
   file_encryption.encrypted = {db_path, backups / "old.db"};
   file_encryption.undecryptable = {backups / "old.db"};
-  testing::LogCapture capture;
+  testkit::LogCapture capture;
   const auto failed = open_status(prepare());
   const std::string reason = (backups / "old.db").string() + ": Permission denied";
   EXPECT_EQ(failed, status_of(true, false,

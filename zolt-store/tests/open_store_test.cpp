@@ -10,7 +10,7 @@
 #include <zolt/testkit/fake_clock.hpp>
 #include <zolt/testkit/temp_dir.hpp>
 
-#include "log_capture.hpp"
+#include <zolt/testkit/log_capture.hpp>
 #include "store_test_support.hpp"
 
 namespace zolt::store {
@@ -115,7 +115,7 @@ TEST_F(OpenStoreIntegration, ADatabaseStoppedAfterMigrationFiveKeepsItsRowsAndLi
          "INSERT INTO risk_day (trading_date, scope, mode, trades, stops)"
          "  VALUES ('2025-01-02', 'global', 'live', 3, 1);");
   }
-  testing::LogCapture capture;
+  testkit::LogCapture capture;
   auto store = open();
   ASSERT_TRUE(store.has_value()) << store.error().text();
 

@@ -9,7 +9,7 @@
 #include <zolt/testkit/fake_clock.hpp>
 #include <zolt/testkit/temp_dir.hpp>
 
-#include "log_capture.hpp"
+#include <zolt/testkit/log_capture.hpp>
 #include "store_test_support.hpp"
 
 namespace zolt::store::sql {
@@ -99,7 +99,7 @@ TEST_F(PoolIntegration, AWaiterGivesUpAfterTheAcquireTimeOut) {
 
 TEST_F(PoolIntegration, AHandOutThatTookTwoSecondsIsLogged) {
   Pool pool = connect(1);
-  testing::LogCapture capture;
+  testkit::LogCapture capture;
   for (const auto wait : {1999ms, 2000ms}) {
     auto held = hold(pool);
     Spawned<Acquired> waiter(io, pool.acquire());

@@ -9,7 +9,7 @@
 #include <zolt/store/pool_watch.hpp>
 #include <zolt/testkit/fake_clock.hpp>
 
-#include "log_capture.hpp"
+#include <zolt/testkit/log_capture.hpp>
 #include "store_test_support.hpp"
 
 namespace zolt::store {
@@ -38,7 +38,7 @@ class PoolWatchTest : public ::testing::Test {
     int n = 0;
     for (const auto& check : checks) {
       ++n;
-      testing::LogCapture capture;
+      testkit::LogCapture capture;
       pool = check.pool;
       clock.advance_and_run(io, 10s);
       const auto lines = capture.lines_with("zolt_app_lib::logging");

@@ -9,7 +9,7 @@
 #include <zolt/store/recovery.hpp>
 
 #include "app_lock_test_support.hpp"
-#include "log_capture.hpp"
+#include <zolt/testkit/log_capture.hpp>
 
 namespace zolt::store {
 namespace {
@@ -134,7 +134,7 @@ TEST_F(RecoveryIntegration, TheExportedKeyIsShownOnceAuditedAndReadsBack) {
 }
 
 TEST_F(RecoveryIntegration, ALockedStartStoresAWorkingKeyAndAsksForARestart) {
-  testing::LogCapture capture;
+  testkit::LogCapture capture;
   EXPECT_EQ(restore(kKeyRecovery, false), RecoveryRestore::RestartNeeded);
   EXPECT_EQ(kept_key(), kKeyText);
   EXPECT_EQ(capture

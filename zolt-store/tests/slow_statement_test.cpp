@@ -5,7 +5,7 @@
 #include <zolt/store/slow_statement.hpp>
 #include <zolt/testkit/temp_dir.hpp>
 
-#include "log_capture.hpp"
+#include <zolt/testkit/log_capture.hpp>
 #include "store_test_support.hpp"
 
 namespace zolt::store {
@@ -38,7 +38,7 @@ TEST(SlowStatementLogIntegration, LogsStatementsOfOneSecondOrMoreButNeverAKeyPra
     ASSERT_EQ(sqlite3_prepare_v2(db->raw_handle(), c.sql, -1, &statement, nullptr), SQLITE_OK)
         << c.sql;
     auto elapsed = c.elapsed_ns;
-    testing::LogCapture capture;
+    testkit::LogCapture capture;
     EXPECT_EQ(slow_statement_trace(c.mask, nullptr, statement, elapsed ? &*elapsed : nullptr), 0);
     sqlite3_finalize(statement);
     const auto lines = capture.lines_with("sqlite:");
