@@ -20,7 +20,7 @@ std::string ascii_lower(std::string_view text) {
 StoreResult<BrokerKind> parse_stored_broker(std::string_view text) {
   if (auto kind = broker_kind_parse(ascii_lower(text))) return *kind;
   return StoreResult<BrokerKind>(std::unexpect,
-                                 rows::bad_value(text, "unknown broker " + json::quote(text)));
+                                 bad_value(text, "unknown broker " + json::quote(text)));
 }
 
 StoreResult<nlohmann::json> parse_config(std::string_view text) {

@@ -76,7 +76,7 @@ StoreResult<broker::Instrument> instrument_from_row(const sql::Row& row) {
   if (const auto expiry = read.optional_text("expiry")) {
     instrument.expiry = parse_date(*expiry);
     if (!instrument.expiry) {
-      read.fail(rows::bad_value(*expiry, kNotADate));
+      read.fail(bad_value(*expiry, kNotADate));
     }
   }
   instrument.strike = read.optional_decimal("strike");

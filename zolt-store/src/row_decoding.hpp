@@ -22,11 +22,6 @@
 
 namespace zolt::store::rows {
 
-// Corrupt with "bad value {quoted text}: {reason}".
-inline StoreError bad_value(std::string_view text, std::string_view reason) {
-  return StoreError::corrupt("bad value " + json::quote(text) + ": " + std::string(reason));
-}
-
 template <class T>
 StoreResult<T> stored(sql::SqlResult<T> result) {
   if (!result) return std::unexpected(StoreError(std::move(result.error())));
