@@ -27,6 +27,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <zolt/core/type_traits.hpp>
 #include <zolt/app/ipc_call.hpp>
 #include <zolt/app/ipc_state_registry.hpp>
 #include <zolt/core/json_reader.hpp>
@@ -43,13 +44,6 @@ std::string missing_required_key(std::string_view command, std::string_view key)
 std::string state_not_managed(std::string_view param, std::string_view command);
 // The answer of a command whose owner is not part of this build yet.
 std::string not_in_this_build(std::string_view command);
-
-namespace detail {
-template <class T>
-inline constexpr bool kIsOptional = false;
-template <class T>
-inline constexpr bool kIsOptional<std::optional<T>> = true;
-}  // namespace detail
 
 class CommandCall {
  public:
@@ -70,7 +64,7 @@ class CommandCall {
   std::expected<T, std::string> arg(std::string_view key) const {
     const nlohmann::json* value = find_arg(key);
     if (value == nullptr) {
-      if constexpr (detail::kIsOptional<T>) {
+      if constexpr (kIsOptional<T>) {
         return T{};
       } else {
         return std::unexpected(invalid_args(key, command_, missing_required_key(command_, key)));

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+#include <zolt/core/type_traits.hpp>
 #include <zolt/store/sql/error.hpp>
 
 struct sqlite3_stmt;
@@ -47,16 +48,9 @@ class Row {
   sqlite3_stmt* statement_;
 };
 
-namespace detail {
-template <class T>
-inline constexpr bool kIsOptional = false;
-template <class T>
-inline constexpr bool kIsOptional<std::optional<T>> = true;
-}  // namespace detail
-
 template <class T>
 T Row::get(int index) const {
-  if constexpr (detail::kIsOptional<T>) {
+  if constexpr (kIsOptional<T>) {
     if (is_null(index)) return std::nullopt;
     return get<typename T::value_type>(index);
   } else if constexpr (std::is_same_v<T, std::int64_t>) {
