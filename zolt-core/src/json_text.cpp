@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <zolt/core/json_text.hpp>
+#include <zolt/core/utf8.hpp>
 
 namespace zolt::json {
 
@@ -92,31 +93,8 @@ std::string float_text(double value) {
 }
 
 std::size_t utf8_sequence_length(std::string_view text, std::size_t index) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[index + k]); };
-  const auto lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // UTF-16 surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (index + length > text.size()) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
-  }
-  return length;
+  const Utf8Step step = decode_utf8(text.substr(index));
+  return step.valid ? step.length : 0;
 }
 
 }  // namespace zolt::json

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <zolt/core/json_text.hpp>
 #include <zolt/core/unicode_space.hpp>
+#include <zolt/core/utf8.hpp>
 
 namespace zolt {
 namespace {
@@ -12,21 +12,10 @@ constexpr std::array<char32_t, 25> kSpaces = {
     0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
     0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
 
-// The code point of the valid sequence of `length` bytes at `index`.
-char32_t code_point_at(std::string_view text, std::size_t index, std::size_t length) {
-  constexpr std::array<unsigned char, 5> kLeadBits = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  auto code = static_cast<char32_t>(static_cast<unsigned char>(text[index]) & kLeadBits[length]);
-  for (std::size_t k = 1; k < length; ++k) {
-    code = code << 6 | (static_cast<unsigned char>(text[index + k]) & 0x3Fu);
-  }
-  return code;
-}
-
 // The byte length of the white-space character at `index`, or 0 when there is none there.
 std::size_t space_length(std::string_view text, std::size_t index) {
-  const auto length = json::utf8_sequence_length(text, index);
-  if (length == 0 || !is_unicode_space(code_point_at(text, index, length))) return 0;
-  return length;
+  const Utf8Step step = decode_utf8(text.substr(index));
+  return step.valid && is_unicode_space(step.code_point) ? step.length : 0;
 }
 
 struct Word {
@@ -43,7 +32,7 @@ Word next_word(std::string_view text, std::size_t index) {
   }
   const auto begin = index;
   while (index < text.size() && space_length(text, index) == 0) {
-    index += std::max<std::size_t>(1, json::utf8_sequence_length(text, index));
+    index += decode_utf8(text.substr(index)).length;
   }
   return {begin, index};
 }

@@ -11,7 +11,7 @@
 #include <optional>
 #include <system_error>
 #include <vector>
-#include <zolt/log/utf8.hpp>
+#include <zolt/core/utf8.hpp>
 
 namespace zolt::log {
 namespace {

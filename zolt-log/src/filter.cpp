@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <utility>
 #include <zolt/log/filter.hpp>
-#include <zolt/log/utf8.hpp>
+#include <zolt/core/utf8.hpp>
 
 namespace zolt::log {
 namespace {

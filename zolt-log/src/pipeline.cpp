@@ -4,7 +4,7 @@
 #include <zolt/log/pipeline.hpp>
 #include <zolt/log/redact.hpp>
 #include <zolt/log/span.hpp>
-#include <zolt/log/utf8.hpp>
+#include <zolt/core/utf8.hpp>
 
 #include "daily_file.hpp"
 #include "line_writer.hpp"

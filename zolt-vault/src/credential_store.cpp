@@ -1,6 +1,6 @@
 #include <optional>
 #include <zolt/log/redact.hpp>
-#include <zolt/log/utf8.hpp>
+#include <zolt/core/utf8.hpp>
 #include <zolt/vault/credential_store.hpp>
 
 namespace zolt::vault {
@@ -14,7 +14,7 @@ VaultError unavailable(std::string description) {
 std::size_t utf16_units(std::string_view text) {
   std::size_t units = 0;
   while (!text.empty()) {
-    const log::Utf8Step step = log::decode_utf8(text);
+    const Utf8Step step = decode_utf8(text);
     units += step.code_point > 0xFFFF ? 2 : 1;
     text.remove_prefix(step.length);
   }
@@ -22,7 +22,7 @@ std::size_t utf16_units(std::string_view text) {
 }
 
 std::optional<VaultError> check_entry_name(std::string_view entry) {
-  if (!log::is_valid_utf8(entry)) return unavailable(store_failure::invalid("user", "not UTF-8"));
+  if (!is_valid_utf8(entry)) return unavailable(store_failure::invalid("user", "not UTF-8"));
   if (entry.size() > kMaxEntryNameBytes) {
     return unavailable(store_failure::too_long("user", kMaxEntryNameBytes));
   }
@@ -30,7 +30,7 @@ std::optional<VaultError> check_entry_name(std::string_view entry) {
 }
 
 std::optional<VaultError> check_value(std::string_view value) {
-  if (!log::is_valid_utf8(value)) {
+  if (!is_valid_utf8(value)) {
     return unavailable(store_failure::invalid("password", "not UTF-8"));
   }
   if (2 * utf16_units(value) > kMaxValueUtf16Bytes) {

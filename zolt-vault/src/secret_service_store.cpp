@@ -2,7 +2,7 @@
 #include <libsecret/secret.h>
 
 #include <memory>
-#include <zolt/log/utf8.hpp>
+#include <zolt/core/utf8.hpp>
 #include <zolt/vault/secret_service_store.hpp>
 
 namespace zolt::vault {
@@ -61,7 +61,7 @@ class SecretServiceStore final : public CredentialStore {
     gsize length = 0;
     const gchar* bytes = secret_value_get(value.get(), &length);
     std::string text(bytes, length);
-    if (!log::is_valid_utf8(text)) {
+    if (!is_valid_utf8(text)) {
       Secret wiped(std::move(text));  // leaves no plain copy behind
       return std::unexpected(
           VaultError{VaultErrorKind::Unavailable, std::string(store_failure::kNotUtf8)});

@@ -1,7 +1,7 @@
 #include <array>
-#include <zolt/log/utf8.hpp>
+#include <zolt/core/utf8.hpp>
 
-namespace zolt::log {
+namespace zolt {
 namespace {
 
 struct ByteRange {
@@ -83,4 +83,4 @@ std::string to_valid_utf8(std::string text) {
   return out;
 }
 
-}  // namespace zolt::log
+}  // namespace zolt

@@ -1,11 +1,11 @@
 #pragma once
-// UTF-8 decoding shared by the log writer, the vault's limits and the code checks. Invalid input
+// UTF-8 decoding shared by the JSON layer, the log writer and the vault. Invalid input
 // is decoded the way the Unicode standard recommends: each maximal invalid subpart is one error.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace zolt::log {
+namespace zolt {
 
 inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 
@@ -23,4 +23,4 @@ bool is_valid_utf8(std::string_view text);
 // The text with every invalid sequence replaced by U+FFFD; a valid text is returned as it came.
 std::string to_valid_utf8(std::string text);
 
-}  // namespace zolt::log
+}  // namespace zolt

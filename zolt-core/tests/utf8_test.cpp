@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <zolt/log/utf8.hpp>
+#include <zolt/core/utf8.hpp>
 
-namespace zolt::log {
+namespace zolt {
 namespace {
 
 TEST(Utf8, EachMaximalInvalidSubpartBecomesOneReplacement) {
@@ -32,4 +32,4 @@ TEST(Utf8, EachMaximalInvalidSubpartBecomesOneReplacement) {
 }
 
 }  // namespace
-}  // namespace zolt::log
+}  // namespace zolt
