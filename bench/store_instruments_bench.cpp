@@ -114,13 +114,17 @@ void BM_ReplaceInstrumentMaster(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceInstrumentMaster)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The access path of the search condition for this query, as EXPLAIN QUERY PLAN names it.
+// The access path of the search's condition for this query, as EXPLAIN QUERY PLAN names it.
 zolt::Task<std::string> plan_of(store::Store opened, std::string query) {
   auto explain = [query](store::sql::Connection& connection) -> store::sql::SqlResult<std::string> {
-    const auto filter = store::build_instrument_search_filter(query);
+    const auto condition = store::instrument_search_condition("kite", query);
     auto statement = connection.prepare(fmt::format(
-        "EXPLAIN QUERY PLAN SELECT exchange FROM instrument WHERE broker = ? AND {}", filter.sql));
+        "EXPLAIN QUERY PLAN SELECT exchange FROM instrument WHERE {}", condition.sql));
     if (!statement) return std::unexpected(statement.error());
+    int index = 0;
+    for (const auto& text : condition.binds) {
+      if (auto bound = statement->bind(++index, text); !bound) return std::unexpected(bound.error());
+    }
     std::string plan;
     for (;;) {
       auto more = statement->step();

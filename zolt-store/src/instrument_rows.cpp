@@ -40,11 +40,17 @@ bool reads_as_number(std::string_view word) {
 constexpr std::string_view kPrefixCondition = "(tradingsymbol LIKE ? OR UPPER(name) LIKE ?)";
 
 // The condition of one word of a query of several words.
-std::string_view word_condition(std::string_view word, bool first,
-                                std::vector<std::string>& binds) {
+// The kind a category word of a query asks for, as its condition.
+std::optional<std::string_view> kind_condition(std::string_view word) {
   if (word == "CE" || word == "CALL" || word == "CALLS") return "kind = 'CE'";
   if (word == "PE" || word == "PUT" || word == "PUTS") return "kind = 'PE'";
   if (word == "FUT" || word == "FUTURE" || word == "FUTURES") return "kind = 'FUT'";
+  return std::nullopt;
+}
+
+std::string_view word_condition(std::string_view word, bool first,
+                                std::vector<std::string>& binds) {
+  if (const auto kind = kind_condition(word)) return *kind;
   if (reads_as_number(word)) {
     binds.emplace_back(word);
     return "CAST(strike AS REAL) = CAST(? AS REAL)";
@@ -56,6 +62,21 @@ std::string_view word_condition(std::string_view word, bool first,
   }
   binds.push_back(fmt::format("%{}%", word));
   return "tradingsymbol LIKE ?";
+}
+
+// Rows whose upper-cased symbol or name starts with a text. Binds: broker, text, text, broker,
+// text, text. Bytes compare as unsigned and UTF-8 never holds 0xFF, so [text, text + 0xFF) holds
+// exactly the texts that start with it.
+constexpr std::string_view kPrefixCandidates =
+    "rowid IN (SELECT rowid FROM instrument WHERE broker = ? AND UPPER(tradingsymbol) >= ? AND "
+    "UPPER(tradingsymbol) < ? || CAST(X'FF' AS TEXT) UNION ALL SELECT rowid FROM instrument WHERE "
+    "broker = ? AND UPPER(name) >= ? AND UPPER(name) < ? || CAST(X'FF' AS TEXT))";
+
+// The query without SQL wildcards: what the filter matches.
+std::string search_text(std::string_view query) {
+  std::string cleaned = instrument_search_exact_text(query);
+  std::erase_if(cleaned, [](char c) { return c == '%' || c == '_'; });
+  return cleaned;
 }
 
 }  // namespace
@@ -87,8 +108,7 @@ StoreResult<broker::Instrument> instrument_from_row(const sql::Row& row) {
 }
 
 InstrumentFilter build_instrument_search_filter(std::string_view query) {
-  std::string cleaned = instrument_search_exact_text(query);
-  std::erase_if(cleaned, [](char c) { return c == '%' || c == '_'; });
+  const std::string cleaned = search_text(query);
   InstrumentFilter filter{std::string(kPrefixCondition),
                           {fmt::format("{}%", cleaned), fmt::format("{}%", cleaned)}};
   const auto all = split_unicode_space(cleaned);
@@ -99,6 +119,34 @@ InstrumentFilter build_instrument_search_filter(std::string_view query) {
   }
   filter.sql = fmt::format("({} OR ({}))", kPrefixCondition, fmt::join(conditions, " AND "));
   return filter;
+}
+
+std::optional<std::string> instrument_search_prefix(std::string_view query) {
+  std::string cleaned = search_text(query);
+  const auto words = split_unicode_space(cleaned);
+  if (words.size() < 2) {
+    if (cleaned.empty()) return std::nullopt;
+    return cleaned;
+  }
+  const auto first = words.front();
+  if (kind_condition(first) || reads_as_number(first)) return std::nullopt;
+  return std::string(first);
+}
+
+InstrumentFilter instrument_search_condition(std::string_view broker, std::string_view query) {
+  const std::string owner(broker);
+  auto filter = build_instrument_search_filter(query);
+  std::vector<std::string> binds{owner};
+  const auto prefix = instrument_search_prefix(query);
+  if (!prefix) {
+    binds.insert(binds.end(), filter.binds.begin(), filter.binds.end());
+    return {fmt::format("broker = ? AND {}", filter.sql), std::move(binds)};
+  }
+  binds.insert(binds.end(), {owner, *prefix, *prefix, owner, *prefix, *prefix});
+  binds.insert(binds.end(), filter.binds.begin(), filter.binds.end());
+  // The outer broker test stays off the indexes, so that the candidates drive the search.
+  return {fmt::format("+broker = ? AND {} AND {}", kPrefixCandidates, filter.sql),
+          std::move(binds)};
 }
 
 std::string instrument_search_exact_text(std::string_view query) {

@@ -33,9 +33,9 @@ const std::string& derivatives_sql() {
   return sql;
 }
 
-std::string search_sql(const InstrumentFilter& filter, bool by_category) {
+std::string search_sql(const InstrumentFilter& condition, bool by_category) {
   return fmt::format(
-      "SELECT {0} FROM instrument WHERE broker = ? AND {1} {2} "
+      "SELECT {0} FROM instrument WHERE {1} {2} "
       "ORDER BY CASE WHEN tradingsymbol = ? OR UPPER(name) = ? THEN 0 ELSE 1 END, "
       "CASE {3} WHEN 'indices' THEN 0 WHEN 'stocks' THEN 1 WHEN 'futures' THEN 2 WHEN 'options' "
       "THEN 3 "
@@ -43,16 +43,16 @@ std::string search_sql(const InstrumentFilter& filter, bool by_category) {
       "expiry IS NOT NULL, expiry, CAST(strike AS REAL), kind, length(tradingsymbol), "
       "tradingsymbol "
       "LIMIT ?",
-      kInstrumentColumns, filter.sql,
+      kInstrumentColumns, condition.sql,
       by_category ? fmt::format("AND {} = ?", kInstrumentCategory) : std::string(),
       kInstrumentCategory);
 }
 
-std::string count_sql(const InstrumentFilter& filter) {
+std::string count_sql(const InstrumentFilter& condition) {
   return fmt::format(
-      "SELECT {} AS category, COUNT(*) AS n FROM instrument WHERE broker = ? AND {} GROUP BY "
+      "SELECT {} AS category, COUNT(*) AS n FROM instrument WHERE {} GROUP BY "
       "category",
-      kInstrumentCategory, filter.sql);
+      kInstrumentCategory, condition.sql);
 }
 
 StoreResult<std::pair<std::string, std::int64_t>> category_count(const sql::Row& row) {
@@ -148,27 +148,26 @@ Task<StoreResult<std::vector<broker::Instrument>>> list_derivative_contracts(
 Task<StoreResult<std::vector<broker::Instrument>>> search_instrument_table(
     Store store, std::string broker, std::string query, std::optional<std::string> category,
     std::int64_t limit) {
-  auto search = [broker = std::move(broker), filter = build_instrument_search_filter(query),
+  auto search = [condition = instrument_search_condition(broker, query),
                  exact = instrument_search_exact_text(query), category = std::move(category),
                  limit = rows::clamp_limit(limit, kMostSearchRows)](sql::Connection& connection) {
-    const auto sql = search_sql(filter, category.has_value());
-    const rows::TextBinds filter_binds{filter.binds};
+    const auto sql = search_sql(condition, category.has_value());
+    const rows::TextBinds condition_binds{condition.binds};
     if (category) {
-      return rows::decode_all(connection, sql, instrument_from_row, broker, filter_binds, *category,
+      return rows::decode_all(connection, sql, instrument_from_row, condition_binds, *category,
                               exact, exact, limit);
     }
-    return rows::decode_all(connection, sql, instrument_from_row, broker, filter_binds, exact,
-                            exact, limit);
+    return rows::decode_all(connection, sql, instrument_from_row, condition_binds, exact, exact,
+                            limit);
   };
   co_return co_await store.pool().run(std::move(search));
 }
 
 Task<StoreResult<std::vector<std::pair<std::string, std::int64_t>>>> count_instrument_categories(
     Store store, std::string broker, std::string query) {
-  auto count = [broker = std::move(broker),
-                filter = build_instrument_search_filter(query)](sql::Connection& connection) {
-    return rows::decode_all(connection, count_sql(filter), category_count, broker,
-                            rows::TextBinds{filter.binds});
+  auto count = [condition = instrument_search_condition(broker, query)](sql::Connection& connection) {
+    return rows::decode_all(connection, count_sql(condition), category_count,
+                            rows::TextBinds{condition.binds});
   };
   co_return co_await store.pool().run(std::move(count));
 }

@@ -10,13 +10,14 @@ constexpr std::string_view kDescriptions[] = {
     "init",         "trading",        "phase2",           "broker stop",  "brokers",
     "broker kinds", "position exits", "daily closes",     "options desk", "candles",
     "index volume", "order flow",     "order intent gtc", "exit intent",  "risk kill by user",
-    "position leg",
+    "position leg", "instrument search",
 };
 static_assert(std::size(generated::kMigrationTexts) == std::size(kDescriptions),
               "one description per file in zolt-store/migrations");
+static_assert(std::size(kDescriptions) == kMigrationCount);
 
-constexpr std::array<sql::Migration, 16> make_migrations() {
-  std::array<sql::Migration, 16> migrations{};
+constexpr std::array<sql::Migration, kMigrationCount> make_migrations() {
+  std::array<sql::Migration, kMigrationCount> migrations{};
   for (std::size_t i = 0; i < migrations.size(); ++i) {
     migrations[i] = {static_cast<std::int64_t>(i + 1), kDescriptions[i],
                      generated::kMigrationTexts[i]};
@@ -26,6 +27,6 @@ constexpr std::array<sql::Migration, 16> make_migrations() {
 
 }  // namespace
 
-constinit const std::array<sql::Migration, 16> MIGRATIONS = make_migrations();
+constinit const std::array<sql::Migration, kMigrationCount> MIGRATIONS = make_migrations();
 
 }  // namespace zolt::store

@@ -91,7 +91,7 @@ class EncryptionIntegration : public ::testing::Test {
     EXPECT_NE(open, nullptr) << "locked: "
                              << std::get<LockedDatabase>(*prepared).status.locked.value_or("");
     if (open == nullptr) return {};
-    EXPECT_EQ(query_count(open->store, "SELECT COUNT(*) FROM migration_history"), 16);
+    EXPECT_EQ(query_count(open->store, "SELECT COUNT(*) FROM migration_history"), 17);
     testing::run(runtime.io, store_close(open->store));
     return open->status;
   }
@@ -135,7 +135,7 @@ TEST_F(EncryptionIntegration, FirstStartMakesAndKeepsAKeyAndCreatesAnEncryptedDa
       EXPECT_EQ(*key, kKeyText);
     }
     EXPECT_EQ(sqlite_file_kind(db_path), SqliteFileKind::Other);
-    EXPECT_EQ(query_int(*connect(db_path, *key), "SELECT COUNT(*) FROM migration_history"), 16);
+    EXPECT_EQ(query_int(*connect(db_path, *key), "SELECT COUNT(*) FROM migration_history"), 17);
     EXPECT_TRUE(backups().empty());
   }
 }

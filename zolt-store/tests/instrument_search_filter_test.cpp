@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 #include <zolt/store/instrument_rows.hpp>
@@ -76,6 +77,26 @@ TEST(InstrumentSearchFilter, ReadsNumbersAsFloatingPointText) {
   for (const auto& [word, strike] : cases) {
     const auto filter = build_instrument_search_filter(std::string("x ") + word);
     EXPECT_EQ(filter.sql.find("CAST(strike") != std::string::npos, strike) << word;
+  }
+}
+
+TEST(InstrumentSearchFilter, NamesThePrefixEveryMatchShares) {
+  struct Case {
+    const char* query;
+    std::optional<std::string> prefix;
+  };
+  const Case cases[] = {
+      {"  reliance ", "RELIANCE"},
+      {"nifty 24000 ce", "NIFTY"},
+      {"nifty_50%", "NIFTY50"},
+      {"% %", " "},  // only the blank is left, and it must start the symbol or name
+      {"ce nifty", std::nullopt},
+      {"24000 nifty", std::nullopt},
+      {"", std::nullopt},
+      {"%_", std::nullopt},
+  };
+  for (const auto& [query, prefix] : cases) {
+    EXPECT_EQ(instrument_search_prefix(query), prefix) << query;
   }
 }
 

@@ -141,6 +141,41 @@ TEST_F(InstrumentsIntegration, RanksExactMatchesThenCategoriesThenExpiry) {
   for (const auto& c : cases) EXPECT_EQ(search(c.query), c.symbols) << c.query;
 }
 
+// The search reads its candidates from the upper-cased symbol and name indexes: letter case,
+// non-ASCII text and bytes past the prefix must give what the typed filter alone gives.
+TEST_F(InstrumentsIntegration, PrefixSearchMatchesAnyLetterCaseLikeTheFilter) {
+  using enum InstrumentKind;
+  const std::vector<broker::Instrument> mixed = {
+      instrument(Exchange::NSE, "Nifty Next 50", "Nifty Next", Eq, {}, {}, "0"),
+      instrument(Exchange::NSE, "niftyit", "nifty it", Eq),
+      instrument(Exchange::NSE, "ÉLAN", "élan ltd", Eq),
+      instrument(Exchange::NSE, "NIFTZ", "NIFTZ", Eq),
+      instrument(Exchange::NFO, "NIFTY25JANFUT", "NIFTY", Fut, kJan30),
+  };
+  ASSERT_TRUE(call(replace_instruments(*store, "mixed", mixed, kJan30)).has_value());
+  const auto search_mixed = [&](std::string query) {
+    auto found = call(search_instrument_table(*store, "mixed", std::move(query), {}, 500));
+    EXPECT_TRUE(found.has_value()) << found.error().text();
+    auto listed = found ? symbols(*found) : std::vector<std::string>{};
+    std::ranges::sort(listed);
+    return listed;
+  };
+  struct Case {
+    const char* query;
+    std::vector<std::string> symbols;
+  };
+  const Case cases[] = {
+      {"NIFTY", {"NIFTY25JANFUT", "Nifty Next 50", "niftyit"}},
+      {"nifty next", {"Nifty Next 50"}},
+      {"nifty fut", {"NIFTY25JANFUT"}},
+      {"NIFT", {"NIFTY25JANFUT", "NIFTZ", "Nifty Next 50", "niftyit"}},
+      {"ÉLAN", {"ÉLAN"}},
+      {"élan", {"ÉLAN"}},  // by its name: only ASCII letters fold, and the name has é
+      {"fut nifty", {"NIFTY25JANFUT"}},
+  };
+  for (const auto& [query, expected] : cases) EXPECT_EQ(search_mixed(query), expected) << query;
+}
+
 TEST_F(InstrumentsIntegration, FiltersByCategoryAndCountsEachCategory) {
   EXPECT_EQ(search("", 500, "indices"), (std::vector<std::string>{"SENSEX", "NIFTY 50"}));
   EXPECT_EQ(search("%", 500, "crypto"), (std::vector<std::string>{"BTCUSD"}));

@@ -38,7 +38,7 @@ class MigrationsIntegration : public ::testing::Test {
 };
 
 TEST_F(MigrationsIntegration, EmbeddedTextsAreTheFilesInVersionOrder) {
-  ASSERT_EQ(MIGRATIONS.size(), 16u);
+  ASSERT_EQ(MIGRATIONS.size(), 17u);
   for (std::size_t i = 0; i < MIGRATIONS.size(); ++i) {
     EXPECT_EQ(MIGRATIONS[i].version, static_cast<std::int64_t>(i + 1));
     EXPECT_FALSE(MIGRATIONS[i].sql.empty());
@@ -46,12 +46,13 @@ TEST_F(MigrationsIntegration, EmbeddedTextsAreTheFilesInVersionOrder) {
   EXPECT_EQ(MIGRATIONS[5].description, "broker kinds");
   EXPECT_TRUE(MIGRATIONS[0].sql.starts_with("CREATE TABLE app_setting (\n"));
   EXPECT_TRUE(MIGRATIONS[15].sql.ends_with("ADD COLUMN leg INTEGER;\n"));
+  EXPECT_TRUE(MIGRATIONS[16].sql.starts_with("CREATE INDEX instrument_symbol_search"));
 }
 
 TEST_F(MigrationsIntegration, AllRunOnceEachRecordedWithItsChecksum) {
   ASSERT_TRUE(run_migrations(*db, MIGRATIONS).has_value());
   const auto first = records(*db);
-  ASSERT_EQ(first.size(), 16u);
+  ASSERT_EQ(first.size(), 17u);
   for (std::size_t i = 0; i < first.size(); ++i) {
     const auto& [version, success, checksum, time, installed] = first[i];
     EXPECT_EQ(version, static_cast<std::int64_t>(i + 1));

@@ -74,7 +74,7 @@ TEST_F(OpenStoreIntegration, AFreshDatabaseIsEncryptedAndMigratedAndASecondOpenA
   {
     auto store = open();
     ASSERT_TRUE(store.has_value()) << store.error().text();
-    EXPECT_EQ(count(*store, "SELECT COUNT(*) FROM migration_history WHERE success = 1"), 16);
+    EXPECT_EQ(count(*store, "SELECT COUNT(*) FROM migration_history WHERE success = 1"), 17);
     auto text = run(io, store->pool().run([&](sql::Connection& c) {
       return c.fetch_optional<std::string>(history);
     }));
@@ -119,7 +119,7 @@ TEST_F(OpenStoreIntegration, ADatabaseStoppedAfterMigrationFiveKeepsItsRowsAndLi
   auto store = open();
   ASSERT_TRUE(store.has_value()) << store.error().text();
 
-  EXPECT_EQ(count(*store, "SELECT COUNT(*) FROM migration_history WHERE success = 1"), 16);
+  EXPECT_EQ(count(*store, "SELECT COUNT(*) FROM migration_history WHERE success = 1"), 17);
   EXPECT_EQ(count(*store,
                   "SELECT COUNT(*) FROM strategy WHERE "
                   "(id = 's-1' AND broker_account_id = 'acc-1') OR "
@@ -215,7 +215,7 @@ TEST_F(OpenStoreIntegration, RefusesAFileThatCannotMatchTheKey) {
     if (!c.refusal) {
       EXPECT_TRUE(opened.has_value()) << c.name << ": " << opened.error().text();
       if (opened) {
-        EXPECT_EQ(count(*opened, "SELECT COUNT(*) FROM migration_history"), 16);
+        EXPECT_EQ(count(*opened, "SELECT COUNT(*) FROM migration_history"), 17);
       }
       EXPECT_EQ(sqlite_file_kind(file), c.key ? SqliteFileKind::Other : SqliteFileKind::Plain);
       continue;
@@ -256,22 +256,22 @@ TEST_F(OpenStoreIntegration, BacksUpOnlyWhenMigrationsArePending) {
                                                ? std::vector<std::string>{std::string(kBackupName)}
                                                : std::vector<std::string>{})
         << c.name;
-    EXPECT_EQ(count(*store, "SELECT COUNT(*) FROM migration_history"), 16) << c.name;
+    EXPECT_EQ(count(*store, "SELECT COUNT(*) FROM migration_history"), 17) << c.name;
   }
 }
 
 TEST_F(OpenStoreIntegration, ADatabaseFromANewerProgramIsRefusedAfterItsBackup) {
-  stop_after(15);  // 16 pending, so the open backs up first
+  stop_after(15);  // later ones pending, so the open backs up first
   {
     auto db = connect(db_path, kKeyText);
     exec(*db,
          "INSERT INTO migration_history (version, description, success, checksum, execution_time)"
-         " VALUES (17, 'future', 1, x'00', 1)");
+         " VALUES (18, 'future', 1, x'00', 1)");
   }
   const auto opened = open();
   ASSERT_FALSE(opened.has_value());
   EXPECT_EQ(opened.error().text(),
-            "migration error: migration 17 was previously applied but is missing in the "
+            "migration error: migration 18 was previously applied but is missing in the "
             "resolved migrations");
   EXPECT_EQ(backups(db_path.parent_path()).size(), 1u);
 }

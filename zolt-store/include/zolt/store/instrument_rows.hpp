@@ -1,6 +1,7 @@
 #pragma once
 // Instrument rows: the decoding of a row, the search categories, and the condition that turns
 // the text typed into a symbol search box into SQL.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,16 @@ struct InstrumentFilter {
 // FUT/FUTURE/FUTURES require that kind, a number requires that strike, and any other word must
 // prefix the symbol or name as the first word and occur in the symbol later. Never fails.
 InstrumentFilter build_instrument_search_filter(std::string_view query);
+
+// The text every match of the query starts its symbol or upper-cased name with: the whole text,
+// or its first word when it has several. None when that word is a kind or a strike, or the text
+// is empty: any row may match then.
+std::optional<std::string> instrument_search_prefix(std::string_view query);
+
+// The WHERE condition of a broker's symbol search, with its binds (the broker first): the typed
+// text's filter, over the rows the upper-cased symbol and name indexes give when every match
+// starts with one text.
+InstrumentFilter instrument_search_condition(std::string_view broker, std::string_view query);
 
 // The query as the search ranks exact matches by: trimmed of Unicode white space and ASCII
 // letters upper-cased, wildcards kept.

@@ -1,5 +1,5 @@
 #pragma once
-// The schema of the database as 16 ordered migrations. The SQL of each lives in
+// The schema of the database as ordered migrations. The SQL of each lives in
 // zolt-store/migrations/ and is embedded byte for byte: a released text never changes (its
 // checksum is recorded in every database), a schema change is a new migration.
 #include <array>
@@ -7,6 +7,7 @@
 
 namespace zolt::store {
 
-extern const std::array<sql::Migration, 16> MIGRATIONS;
+inline constexpr std::size_t kMigrationCount = 17;
+extern const std::array<sql::Migration, kMigrationCount> MIGRATIONS;
 
 }  // namespace zolt::store
