@@ -5,15 +5,10 @@
 #include <zolt/platform/paths.hpp>
 #include <zolt/testkit/temp_dir.hpp>
 
+#include "env_of.hpp"
+
 namespace zolt::platform {
 namespace {
-
-EnvLookup env_of(std::map<std::string, std::string> vars) {
-  return [vars = std::move(vars)](const char* name) -> const char* {
-    auto it = vars.find(name);
-    return it == vars.end() ? nullptr : it->second.c_str();
-  };
-}
 
 TEST(AppPaths, ResolvesFromXdgVariablesOrHome) {
   struct Case {
