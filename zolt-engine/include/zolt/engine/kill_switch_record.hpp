@@ -1,0 +1,46 @@
+#pragma once
+// The kill switch's stored half and the texts of a trip: the day's kill in `risk_day`, which
+// the entry gate reads before every new entry, and the failures a trip reports.
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <zolt/core/task.hpp>
+#include <zolt/core/time.hpp>
+#include <zolt/core/trading.hpp>
+#include <zolt/store/error.hpp>
+#include <zolt/store/order_rows.hpp>
+#include <zolt/store/risk_days.hpp>
+#include <zolt/store/store.hpp>
+
+namespace zolt::engine {
+
+// The scope of a kill of a whole mode; any other scope is a strategy id.
+inline constexpr std::string_view kGlobalScope = "global";
+
+// How long an intent without a broker order still counts as working at an account.
+inline constexpr std::chrono::seconds kUnansweredIntentAge{300};
+
+// Whether something of this strategy falls under a kill of this scope.
+bool in_kill_scope(std::string_view scope, std::string_view strategy_id);
+
+// Creates the day's row when missing and records the kill on it, in one store step. A second
+// trip of the day keeps the first time and reason; a trip by the user marks the row as the
+// user's for good.
+Task<store::StoreResult<void>> record_day_kill(store::Store store, store::TradingDate date,
+                                               std::string scope, TradingMode mode,
+                                               std::string reason, bool by_user, UtcTime now);
+
+// The failures for working live orders in scope at accounts that are not connected, one per
+// account ("{count} working order(s) at {label} not cancelled: it is not connected"), by label.
+// An intent without an account counts under "the default account"; one without a broker order
+// on record counts only while it is younger than kUnansweredIntentAge at `now`.
+std::vector<std::string> unconnected_order_failures(
+    const std::vector<store::OpenIntentRow>& intents, std::string_view scope,
+    const std::vector<std::string>& connected, UtcTime now);
+
+// The notice and the result of a trip whose actions did not all succeed.
+std::string kill_switch_failure_notice(const std::vector<std::string>& failures);
+std::string kill_switch_failure_result(const std::vector<std::string>& failures);
+
+}  // namespace zolt::engine

@@ -1,0 +1,135 @@
+#include <utility>
+#include <vector>
+#include <zolt/core/ist.hpp>
+#include <zolt/engine/kill_switch.hpp>
+#include <zolt/engine/kill_switch_record.hpp>
+#include <zolt/engine/risk_limits.hpp>
+#include <zolt/engine/risk_limits_check.hpp>
+#include <zolt/log/log.hpp>
+#include <zolt/store/fills.hpp>
+#include <zolt/store/positions.hpp>
+#include <zolt/store/risk_days.hpp>
+#include <zolt/store/strategy_rows.hpp>
+
+#include "risk_limits_basket.hpp"
+
+namespace zolt::engine {
+namespace {
+
+// What one run knows of the day.
+struct RiskDay {
+  IstDate today;
+  UtcTime day_start;
+  TradingSettings settings;
+};
+
+// Today's fills of the mode, read only when some position carried over from an earlier day has
+// a previous close stamped today (only such a position needs them).
+Task<store::StoreResult<std::vector<store::RiskFill>>> fills_if_needed(
+    TraderPtr trader, TradingMode mode, RiskDay day, std::vector<store::Position> positions) {
+  for (const store::Position& position : positions) {
+    if (!carried_from_earlier_day(position, day.day_start)) continue;
+    if (!previous_close_today(*trader->market_cache, position.position.key, day.today)) continue;
+    co_return co_await store::load_risk_fills(trader->store, mode, day.day_start);
+  }
+  co_return std::vector<store::RiskFill>{};
+}
+
+Decimal day_pnl_of(const Trader& trader, const std::vector<store::Position>& positions,
+                   const std::vector<store::RiskFill>& fills, const std::string& strategy_id,
+                   UtcTime day_start) {
+  Decimal sum;
+  for (const store::Position& position : positions) {
+    if (position.strategy_id != strategy_id) continue;
+    sum += position_day_pnl(*trader.market_cache, position, fills, day_start);
+  }
+  return sum;
+}
+
+// Trips the scope's kill switch unless it already tripped today.
+Task<TextResult> trip_once(TraderPtr trader, TradingMode mode, RiskDay day, std::string scope,
+                           std::string reason) {
+  auto kill = co_await store::get_day_kill(trader->store, day.today, scope, mode);
+  if (!kill) co_return std::unexpected(internal_error(kill.error()));
+  if (*kill) co_return TextResult();
+  auto tripped = co_await trip_kill_switch(trader, store::AuditActor::System, mode,
+                                           std::move(scope), std::move(reason));
+  if (!tripped)
+    log::error(kTraderLogTarget, kKillSwitchIncomplete, log::kv("error", tripped.error()));
+  co_return TextResult();
+}
+
+Task<TextResult> check_mode(TraderPtr trader, TradingMode mode, RiskDay day,
+                            std::vector<strategy::Strategy> strategies) {
+  auto positions = co_await store::load_positions(trader->store, mode);
+  if (!positions) co_return std::unexpected(internal_error(positions.error()));
+  auto fills = co_await fills_if_needed(trader, mode, day, *positions);
+  if (!fills) co_return std::unexpected(internal_error(fills.error()));
+
+  Decimal total;
+  for (strategy::Strategy& strategy : strategies) {
+    const Decimal day_pnl = day_pnl_of(*trader, *positions, *fills, strategy.id, day.day_start);
+    total += day_pnl;
+    const std::optional<std::string> loss =
+        strategy_loss_reached(day_pnl, strategy.config.max_daily_loss);
+    if (has_basket_limits(strategy.config.advanced)) {
+      auto basket = co_await detail::check_basket_limits(trader, mode, strategy, *positions);
+      if (!basket) co_return basket;
+    }
+    if (loss) {
+      auto tripped = co_await trip_once(trader, mode, day, strategy.id, *loss);
+      if (!tripped) co_return tripped;
+    }
+  }
+  total += day_pnl_of(*trader, *positions, *fills, "", day.day_start);
+
+  const bool live = mode == TradingMode::Live;
+  const auto& limits = day.settings;
+  const std::optional<std::string> reasons[] = {
+      account_loss_reached(total, live ? limits.max_daily_loss_live : limits.max_daily_loss_paper),
+      profit_target_reached(
+          total, live ? limits.daily_profit_target_live : limits.daily_profit_target_paper),
+  };
+  for (const std::optional<std::string>& reason : reasons) {
+    if (!reason) continue;
+    auto tripped = co_await trip_once(trader, mode, day, std::string(kGlobalScope), *reason);
+    if (!tripped) co_return tripped;
+  }
+  co_return TextResult();
+}
+
+Task<TextResult> check_on_strand(TraderPtr trader, UtcTime now) {
+  const IstDate today = ist_date(now);
+  const RiskDay day{today, ist_midnight(today), engine_trading_settings(*trader)};
+  auto strategies = co_await store::load_strategies(trader->store);
+  if (!strategies) co_return std::unexpected(internal_error(strategies.error()));
+  for (const TradingMode mode : {TradingMode::Paper, TradingMode::Live}) {
+    auto checked = co_await check_mode(trader, mode, day, strategies->strategies);
+    if (!checked) co_return checked;
+  }
+  co_return TextResult();
+}
+
+}  // namespace
+
+Task<TextResult> check_daily_risk_limits(TraderPtr trader, UtcTime now) {
+  auto work = [now](Trader& on_strand) {
+    return check_on_strand(on_strand.shared_from_this(), now);
+  };
+  auto call = engine_call(std::move(trader), std::move(work));
+  co_return co_await std::move(call);
+}
+
+bool price_tick_duties_due(Trader& trader) {
+  const SteadyTime now = trader.clock.steady_now();
+  if (trader.tick_duty_stamp && now - *trader.tick_duty_stamp < kTickDutyGap) return false;
+  trader.tick_duty_stamp = now;
+  return true;
+}
+
+Task<void> daily_risk_tick_duty(TraderPtr trader, UtcTime now) {
+  auto checked = co_await check_daily_risk_limits(std::move(trader), now);
+  if (!checked) log::error(kTraderLogTarget, kLossCheckFailed, log::kv("error", checked.error()));
+}
+
+}  // namespace zolt::engine
