@@ -1,24 +1,26 @@
-// Dovra's process entry. For now it prepares the folders Dovra keeps its files in and reports
-// what it was built with; start-up grows from here.
+// Dovra's process entry: the first reading of the steady clock, then the program on the GTK
+// shell.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <zolt/app/run.hpp>
+#include <zolt/platform/glib_log_bridge.hpp>
+#include <zolt/shell/gtk_shell.hpp>
 
-#include <fmt/format.h>
-#include <zolt/app/sqlcipher_info.hpp>
-#include <zolt/platform/paths.hpp>
-
-int main() {
-  auto paths = zolt::platform::resolve_app_paths();
-  if (!paths) {
-    fmt::print(stderr, "Dovra cannot start: {}\n", paths.error());
-    return 1;
-  }
-  if (auto created = zolt::platform::create_app_folders(*paths); !created) {
-    fmt::print(stderr, "Dovra cannot start: {}\n", created.error());
-    return 1;
-  }
-  fmt::print("Dovra {}\n", ZOLT_VERSION);
-  fmt::print("data folder: {}\n", paths->data_dir.string());
-  fmt::print("log folder: {}\n", paths->log_dir.string());
-  fmt::print("{}\n", zolt::app::sqlcipher_version());
-  return 0;
+int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
+  zolt::platform::install_glib_log_bridge();
+  const int code = zolt::app::run(
+      started, std::span<const char* const>(argv, static_cast<size_t>(argc)),
+      []() -> std::expected<std::unique_ptr<zolt::app::Shell>, std::string> {
+        auto shell = zolt::shell::GtkShell::create();
+        if (!shell) return std::unexpected(shell.error());
+        return std::move(*shell);
+      });
+  // The orderly exit is done and the log written. Threads that live as long as the process (the
+  // IPC watchdog) may still be running, so the process ends here, without tearing down the
+  // static objects they use.
+  std::fflush(nullptr);
+  std::_Exit(code);
 }

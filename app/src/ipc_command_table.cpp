@@ -1,5 +1,11 @@
 #include <array>
+#include <zolt/app/app_commands.hpp>
+#include <zolt/app/audit_commands.hpp>
+#include <zolt/app/crash_commands.hpp>
 #include <zolt/app/ipc_command_table.hpp>
+#include <zolt/app/security_commands.hpp>
+#include <zolt/app/ui_readiness.hpp>
+#include <zolt/app/window_commands.hpp>
 
 namespace zolt::app {
 namespace {
@@ -10,42 +16,42 @@ using namespace arg;
 // build; each owner puts its body in when it lands.
 constexpr std::array kCommands{
     // 1: App shell, start-up and IPC dispatch
-    as_task("app_info", 1, {}),
-    on_thread("ui_ready", 1, {}),
-    on_thread("ui_error", 1, {text("place"), text("message"), text("stack")}),
-    as_task("get_theme", 1, {}),
-    as_task("set_theme", 1, {text("theme")}),
-    as_task("audit_recent", 1, {integer("limit")}),
-    as_task("audit_verify", 1, {}),
-    on_thread("autostart_get", 1, {}),
-    as_task("autostart_set", 1, {boolean("enabled")}),
-    on_thread("open_link", 1, {text("target")}),
+    as_task("app_info", 1, {}, app_info),
+    on_thread("ui_ready", 1, {}, ui_ready),
+    on_thread("ui_error", 1, {text("place"), text("message"), text("stack")}, ui_error),
+    as_task("get_theme", 1, {}, get_theme),
+    as_task("set_theme", 1, {text("theme")}, set_theme),
+    as_task("audit_recent", 1, {integer("limit")}, audit_recent),
+    as_task("audit_verify", 1, {}, audit_verify),
+    on_thread("autostart_get", 1, {}, autostart_get),
+    as_task("autostart_set", 1, {boolean("enabled")}, autostart_set),
+    on_thread("open_link", 1, {text("target")}, open_link),
     as_task("quit_app", 1, {}),
-    on_thread("window_focus", 1, {text("label")}),
-    on_thread("window_labels", 1, {}),
-    as_task("crash_reports", 1, {}),
-    as_task("dismiss_crashes", 1, {}),
-    on_thread("open_support_folder", 1, {text("which")}),
-    on_thread("set_fullscreen", 1, {boolean("on")}),
+    on_thread("window_focus", 1, {text("label")}, window_focus),
+    on_thread("window_labels", 1, {}, window_labels),
+    as_task("crash_reports", 1, {}, crash_reports),
+    as_task("dismiss_crashes", 1, {}, dismiss_crashes),
+    on_thread("open_support_folder", 1, {text("which")}, open_support_folder),
+    on_thread("set_fullscreen", 1, {boolean("on")}, set_fullscreen),
     // 4: Database, encryption and app lock
-    as_task("security_status", 4, {}),
-    as_task("unlock_app", 4, {text("password"), text("code").or_null()}),
-    as_task("lock_app", 4, {}),
-    as_task("set_app_password", 4, {text("current").or_null(), text("new")}),
-    as_task("clear_app_password", 4, {text("current"), text("code").or_null()}),
-    as_task("totp_begin", 4, {text("password"), text("code")}),
-    as_task("totp_enable", 4, {text("code")}),
-    as_task("totp_disable", 4, {text("password"), text("code")}),
-    as_task("database_status", 4, {}),
-    as_task("export_recovery_key", 4, {}),
-    as_task("recovery_key_saved", 4, {}),
-    as_task("dismiss_recovery_reminder", 4, {}),
+    as_task("security_status", 4, {}, security_status),
+    as_task("unlock_app", 4, {text("password"), text("code").or_null()}, unlock_app),
+    as_task("lock_app", 4, {}, lock_app),
+    as_task("set_app_password", 4, {text("current").or_null(), text("new")}, set_app_password),
+    as_task("clear_app_password", 4, {text("current"), text("code").or_null()}, clear_app_password),
+    as_task("totp_begin", 4, {text("password"), text("code")}, totp_begin),
+    as_task("totp_enable", 4, {text("code")}, totp_enable),
+    as_task("totp_disable", 4, {text("password"), text("code")}, totp_disable),
+    as_task("database_status", 4, {}, database_status),
+    as_task("export_recovery_key", 4, {}, export_recovery_key),
+    as_task("recovery_key_saved", 4, {}, recovery_key_saved),
+    as_task("dismiss_recovery_reminder", 4, {}, dismiss_recovery_reminder),
     as_task("restore_recovery_key", 4, {text("code")}),
     // 6: Strategy configuration model and strategy files
     as_task("export_strategies", 6, {list("ids")}),
     as_task("import_strategies", 6, {text("json")}),
     // 8: Engine core, day roll, risk and calendar
-    on_thread("market_status", 8, {}),
+    on_thread("market_status", 8, {}, market_status),
     // 10: Engine order path
     as_task("risk_status", 10, {}),
     // 13: Paper trading

@@ -6,6 +6,8 @@ export default defineConfig({
   server: { host: '127.0.0.1', port: 1420, strictPort: true },
   build: {
     target: 'es2022',
+    // Fonts stay files: the content security policy admits fonts from the app's own origin only.
+    assetsInlineLimit: 0,
     rollupOptions: {
       // Radix marks its modules "use client"; that directive means nothing in this bundle.
       onwarn(warning, warn) {

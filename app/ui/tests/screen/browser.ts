@@ -7,7 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, beforeAll, inject } from 'vitest';
 
-const kArgs = [
+export const kArgs = [
   '--headless',
   '--no-sandbox',
   '--disable-gpu',
