@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <unistd.h>
 #include <zolt/app/run.hpp>
 #include <zolt/platform/glib_log_bridge.hpp>
 #include <zolt/shell/gtk_shell.hpp>
@@ -11,7 +12,7 @@
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   zolt::platform::install_glib_log_bridge();
-  const int code = zolt::app::run(
+  const auto ended = zolt::app::run(
       started, std::span<const char* const>(argv, static_cast<size_t>(argc)),
       []() -> std::expected<std::unique_ptr<zolt::app::Shell>, std::string> {
         auto shell = zolt::shell::GtkShell::create();
@@ -22,5 +23,7 @@ int main(int argc, char** argv) {
   // IPC watchdog) may still be running, so the process ends here, without tearing down the
   // static objects they use.
   std::fflush(nullptr);
-  std::_Exit(code);
+  // A fresh start in place of this process; should that fail, the program just ends.
+  if (ended.restart) ::execv("/proc/self/exe", argv);
+  std::_Exit(ended.code);
 }

@@ -46,7 +46,7 @@ constexpr std::array kCommands{
     as_task("export_recovery_key", 4, {}, export_recovery_key),
     as_task("recovery_key_saved", 4, {}, recovery_key_saved),
     as_task("dismiss_recovery_reminder", 4, {}, dismiss_recovery_reminder),
-    as_task("restore_recovery_key", 4, {text("code")}),
+    as_task("restore_recovery_key", 4, {text("code")}, restore_recovery_key),
     // 6: Strategy configuration model and strategy files
     as_task("export_strategies", 6, {list("ids")}),
     as_task("import_strategies", 6, {text("json")}),

@@ -130,20 +130,22 @@ bool hide_main_on_close(Shell& shell, const StateRegistry& states, std::string_v
 
 unsigned runtime_thread_count(unsigned cores) { return std::max(cores, 4u); }
 
-int run(std::chrono::steady_clock::time_point started, std::span<const char* const> args,
-        const ShellFactory& make_shell) {
+RunExit run(std::chrono::steady_clock::time_point started, std::span<const char* const> args,
+            const ShellFactory& make_shell) {
   const SetupCapture capture{.started = started, .autostart = autostart_requested(args)};
 
   auto live_shell = std::make_shared<std::atomic<Shell*>>(nullptr);
   auto claim = claim_instance(live_shell);
   if (!claim) {
     std::fprintf(stderr, "Dovra cannot start: %s\n", claim.error().c_str());
-    return 1;
+    return {.code = 1};
   }
-  if (claim->handed_over()) return 0;
+  if (claim->handed_over()) return {.code = 0};
 
   auto states = std::make_shared<StateRegistry>();
   states->manage(std::shared_ptr<platform::Autostart>(platform::make_autostart()));
+  auto restart = std::make_shared<RestartRequest>();
+  states->manage(restart);
   Runtime runtime(runtime_thread_count(std::thread::hardware_concurrency()));
   const CommandDispatcher dispatcher(command_table(), runtime.executor(), states);
   IpcGuard guard([states] {
@@ -155,7 +157,7 @@ int run(std::chrono::steady_clock::time_point started, std::span<const char* con
   auto shell = make_shell();
   if (!shell) {
     std::fprintf(stderr, "failed to build Dovra: %s\n", shell.error().c_str());
-    return 101;
+    return {.code = 101};
   }
   // With the test switch set, a loopback test bridge rides along with the window.
   auto bridged = maybe_start_test_bridge(**shell, runtime.executor());
@@ -179,7 +181,7 @@ int run(std::chrono::steady_clock::time_point started, std::span<const char* con
   live_shell->store(nullptr);
   claim->guard.reset();
   runtime.stop();
-  return code;
+  return {.code = code, .restart = restart->requested.load()};
 }
 
 }  // namespace zolt::app

@@ -3,6 +3,7 @@
 #include <utility>
 #include <zolt/app/app_services.hpp>
 #include <zolt/app/app_state.hpp>
+#include <zolt/app/run.hpp>
 #include <zolt/app/security_commands.hpp>
 #include <zolt/engine/market_status.hpp>
 #include <zolt/store/authenticator.hpp>
@@ -133,6 +134,25 @@ Task<IpcReply> database_status(CommandCall call) {
   if (!db) co_return std::unexpected(std::move(db.error()));
   auto status = store::database_status(**db, store_if_open(call));
   co_return co_await std::move(status);
+}
+
+Task<IpcReply> restore_recovery_key(CommandCall call) {
+  auto code = secret_arg(call, "code");
+  if (!code) co_return std::unexpected(std::move(code.error()));
+  auto app = call.state<AppServices>("app");
+  if (!app) co_return std::unexpected(std::move(app.error()));
+  auto restart = call.state<RestartRequest>("restart");
+  if (!restart) co_return std::unexpected(std::move(restart.error()));
+  auto restore = store::restore_recovery_key((*app)->paths.database, std::move(*code),
+                                             *(*app)->credentials, store_if_open(call));
+  auto restored = co_await std::move(restore);
+  if (!restored) co_return std::unexpected(std::move(restored.error()));
+  // The locked start can only be left by starting again, now that the key opens the database.
+  if (*restored == store::RecoveryRestore::RestartNeeded) {
+    (*restart)->requested = true;
+    (*app)->shell.request_exit(0);
+  }
+  co_return nullptr;
 }
 
 Task<IpcReply> export_recovery_key(CommandCall call) {

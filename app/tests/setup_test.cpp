@@ -161,6 +161,26 @@ TEST_F(AppSetupIntegration, TheAppLockCommandsShareOneLockWithTheGuard) {
   EXPECT_FALSE(lock->locked());
 }
 
+TEST_F(AppSetupIntegration, ARestoredRecoveryKeyRestartsOnlyALockedStart) {
+  std::string recovery;
+  {
+    StartedApp first(home.path());
+    ASSERT_TRUE(first.start());
+    const auto exported = first.call("export_recovery_key");
+    ASSERT_TRUE(exported.starts_with("ok: \"")) << exported;
+    recovery = nlohmann::json::parse(exported.substr(4)).get<std::string>();
+    EXPECT_EQ(first.call("restore_recovery_key", {{"code", recovery}}), "ok: null");
+    EXPECT_FALSE(first.restart->requested) << "a normal run only stores the key";
+  }
+  ASSERT_TRUE(app.start());  // a new, empty credential store: locked
+  ASSERT_FALSE(app.state());
+  EXPECT_TRUE(app.call("restore_recovery_key", {{"code", "0000"}}).starts_with("error: "));
+  EXPECT_FALSE(app.restart->requested);
+  EXPECT_EQ(app.call("restore_recovery_key", {{"code", recovery}}), "ok: null");
+  EXPECT_TRUE(app.restart->requested);
+  EXPECT_EQ(app.shell.actions().back(), "exit 0");
+}
+
 TEST_F(AppSetupIntegration, AStoredPasswordStartsTheAppLocked) {
   {
     StartedApp first(home.path());

@@ -14,6 +14,7 @@
 #include <zolt/app/app_state.hpp>
 #include <zolt/app/ipc_command_table.hpp>
 #include <zolt/app/ipc_dispatcher.hpp>
+#include <zolt/app/run.hpp>
 #include <zolt/app/setup_services.hpp>
 #include <zolt/log/filter.hpp>
 #include <zolt/platform/autostart.hpp>
@@ -53,6 +54,7 @@ class StartedApp {
             {"XDG_DATA_HOME", (home / "data").string()},
             {"XDG_STATE_HOME", (home / "state").string()}};
     states->manage(std::shared_ptr<platform::Autostart>(autostart));
+    states->manage(restart);
   }
 
   SetupServices services() {
@@ -116,6 +118,7 @@ class StartedApp {
   std::shared_ptr<vault::CredentialStore> credentials =
       std::make_shared<vault::MemoryCredentialStore>();
   std::shared_ptr<FakeAutostart> autostart = std::make_shared<FakeAutostart>();
+  std::shared_ptr<RestartRequest> restart = std::make_shared<RestartRequest>();
   std::vector<std::string> hooks;
   boost::asio::thread_pool runtime{1};  // one thread: work runs in the order it was posted
   testkit::FakeClock clock{

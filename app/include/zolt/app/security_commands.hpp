@@ -15,6 +15,8 @@ Task<IpcReply> totp_enable(CommandCall call);
 Task<IpcReply> totp_disable(CommandCall call);
 // Works in a locked start too, without the reminder members.
 Task<IpcReply> database_status(CommandCall call);
+// In a locked start a restored key restarts the program; in a normal run it is only stored.
+Task<IpcReply> restore_recovery_key(CommandCall call);
 Task<IpcReply> export_recovery_key(CommandCall call);
 Task<IpcReply> recovery_key_saved(CommandCall call);
 Task<IpcReply> dismiss_recovery_reminder(CommandCall call);
