@@ -74,6 +74,10 @@ Task<TextResult> start_on_strand(TraderPtr trader) {
   if (!exits) co_return exits;
   auto stops = co_await restore_stops_in_doubt(trader);
   if (!stops) co_return stops;
+  if (trader->hooks.load_parked_legs) {
+    auto parked = trader->hooks.load_parked_legs(trader);
+    co_await std::move(parked);
+  }
   co_return co_await restore_kills(trader);
 }
 

@@ -46,8 +46,7 @@ Task<void> tick_loop(TraderPtr trader, Broadcast<broker::PriceTick>::Receiver ti
       if (std::holds_alternative<BroadcastClosed>(received->error())) co_return;
       continue;  // fell behind: go on with the oldest tick still held
     }
-    if (!trader->hooks.on_price_tick) continue;
-    auto handling = trader->hooks.on_price_tick(trader, std::move(**received));
+    auto handling = engine_price_tick(trader, std::move(**received));
     co_await std::move(handling);
   }
 }
@@ -69,8 +68,7 @@ Task<void> interval_loop(TraderPtr trader, Milliseconds period, Watch<bool>::Rec
 }
 
 Task<void> run_clock_duties_logged(TraderPtr trader, UtcTime now) {
-  if (!trader->hooks.run_clock_duties) co_return;
-  auto duties = trader->hooks.run_clock_duties(trader, now);
+  auto duties = engine_clock_duties(trader, now);
   auto done = co_await std::move(duties);
   if (!done)
     log::error(kTraderLogTarget, "engine clock duties failed", log::kv("error", done.error()));

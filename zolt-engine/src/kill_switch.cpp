@@ -6,6 +6,7 @@
 #include <zolt/engine/kill_switch.hpp>
 #include <zolt/engine/kill_switch_record.hpp>
 #include <zolt/log/log.hpp>
+#include <zolt/store/risk_days.hpp>
 
 #include "kill_switch_orders.hpp"
 
@@ -95,8 +96,8 @@ Task<TripResult> trip_on_strand(TraderPtr trader, store::AuditActor actor, Tradi
   const ModeScope key{mode, scope};
   const std::uint64_t start_count = reset_count(*trader, key);
 
-  auto recorded =
-      co_await record_day_kill(trader->store, ist_date(now), scope, mode, reason, by_user, now);
+  auto recorded = co_await store::record_day_kill(trader->store, ist_date(now), scope, mode, reason,
+                                                  by_user, now);
   if (!recorded) co_return std::unexpected(internal_error(recorded.error()));
   if (reset_count(*trader, key) == start_count) arm_kill(*trader, mode, scope, by_user);
 

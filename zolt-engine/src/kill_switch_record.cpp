@@ -3,18 +3,9 @@
 #include <utility>
 #include <zolt/engine/flatten_summary.hpp>
 #include <zolt/engine/kill_switch_record.hpp>
-#include <zolt/store/sql/connection.hpp>
 
 namespace zolt::engine {
 namespace {
-
-constexpr std::string_view kEnsureDay =
-    "INSERT OR IGNORE INTO risk_day (trading_date, scope, mode) VALUES (?, ?, ?)";
-constexpr std::string_view kRecordKill =
-    "UPDATE risk_day SET killed_at = COALESCE(killed_at, ?), kill_reason = COALESCE(kill_reason, "
-    "?),\n"
-    "                kill_by_user = MAX(kill_by_user, ?)\n"
-    "         WHERE trading_date = ? AND scope = ? AND mode = ?";
 
 constexpr std::string_view kDefaultAccount = "the default account";
 
@@ -26,22 +17,6 @@ bool counts_as_working(const store::OpenIntentRow& row, UtcTime now) {
 
 bool in_kill_scope(std::string_view scope, std::string_view strategy_id) {
   return scope == kGlobalScope || scope == strategy_id;
-}
-
-Task<store::StoreResult<void>> record_day_kill(store::Store store, store::TradingDate date,
-                                               std::string scope, TradingMode mode,
-                                               std::string reason, bool by_user, UtcTime now) {
-  auto record = [day = format_date(date), scope = std::move(scope), mode = trading_mode_text(mode),
-                 reason = std::move(reason), by_user = by_user ? 1 : 0, now_ms = utc_ms(now)](
-                    store::sql::Connection& connection) -> store::StoreResult<void> {
-    auto ensured = connection.execute(kEnsureDay, day, scope, mode);
-    if (ensured)
-      ensured = connection.execute(kRecordKill, now_ms, reason, by_user, day, scope, mode);
-    if (!ensured) return std::unexpected(store::StoreError(std::move(ensured.error())));
-    return {};
-  };
-  auto job = store.pool().run(std::move(record));
-  co_return co_await std::move(job);
 }
 
 std::vector<std::string> unconnected_order_failures(

@@ -128,6 +128,22 @@ TEST_F(EngineStartIntegration, TodaysKillsComeBackWithTheUsersMark) {
   EXPECT_TRUE(trader->kill.reset_counts.empty());
 }
 
+TEST_F(EngineStartIntegration, ParkedLegsLoadAfterTheStopsInDoubtAndBeforeTodaysKills) {
+  intent({.id = "Qdoubt", .order_type = "SL_M", .purpose = "stop_loss", .created = clock->now()});
+  exec(
+      "INSERT INTO risk_day (trading_date, scope, mode, killed_at, kill_reason) VALUES "
+      "('2026-03-03', 'global', 'paper', " +
+      std::to_string(clock->now_ms()) + ", 'daily loss')");
+  std::vector<std::size_t> seen;  // stops in doubt, kills
+  trader->hooks.load_parked_legs = [&seen](TraderPtr engine) {
+    seen = {engine->stops_in_doubt.size(), engine->kill.kill_set.size()};
+    return []() -> Task<void> { co_return; }();
+  };
+  ASSERT_TRUE(start().has_value());
+  EXPECT_EQ(seen, (std::vector<std::size_t>{1, 0}));
+  EXPECT_EQ(trader->kill.kill_set.size(), 1U);
+}
+
 TEST_F(EngineStartIntegration, AStoreThatCannotBeReadStopsTheStartUp) {
   exec("DROP TABLE risk_day");
   auto started = start();

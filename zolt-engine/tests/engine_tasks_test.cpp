@@ -9,7 +9,9 @@
 #include <vector>
 #include <zolt/broker/market_cache.hpp>
 #include <zolt/engine/engine_tasks.hpp>
+#include <zolt/engine/risk_limits_check.hpp>
 #include <zolt/store/alerts.hpp>
+#include <zolt/testkit/log_capture.hpp>
 
 #include "engine_test_support.hpp"
 
@@ -155,6 +157,7 @@ TEST_F(EngineTasks, OrderUpdatesAreAppliedShownOrDropped) {
 }
 
 TEST_F(EngineTasks, ClockDutiesRunAtOnceThenEvery20SecondsCatchingUpAfterALongRun) {
+  trader->day.day = ist_date(clock->now());  // no roll: the passes stay off the store
   std::vector<Milliseconds> runs;
   const SteadyTime start_at = clock->steady_now();
   trader->hooks.run_clock_duties = [&](TraderPtr engine, UtcTime) {
@@ -171,6 +174,59 @@ TEST_F(EngineTasks, ClockDutiesRunAtOnceThenEvery20SecondsCatchingUpAfterALongRu
   using std::chrono::seconds;
   EXPECT_EQ(runs, (std::vector<Milliseconds>{seconds{0}, seconds{20}, seconds{70}, seconds{70},
                                              seconds{80}}));
+}
+
+TEST_F(EngineTasks, AClockPassAcrossTheDateChangeRollsTheDayBeforeTheLaterDuties) {
+  using testing::ist;
+  const ModeScope global{TradingMode::Live, "global"};
+  trader->day.day = ist_date(clock->now());  // the start-up rolled today already
+  trader->kill.kill_set[global] = true;
+  std::vector<std::size_t> kills_seen;
+  trader->hooks.run_clock_duties = [&kills_seen](TraderPtr engine, UtcTime) {
+    kills_seen.push_back(engine->kill.kill_set.size());
+    return []() -> Task<TextResult> { co_return TextResult{}; }();
+  };
+  start();
+  run_until([&] { return kills_seen.size() == 1; });
+  clock->set_wall(ist(2026, 3, 3, 23, 59, 50));
+  clock->advance_and_run(io, kClockDutyPeriod);
+  run_until([&] { return kills_seen.size() == 2; });
+  EXPECT_EQ(kills_seen, (std::vector<std::size_t>{1, 0}));
+  EXPECT_EQ(trader->day.day, ist_date(ist(2026, 3, 4, 0, 0)));
+}
+
+TEST_F(EngineTasks, AFailedDayRollEndsTheClockPassBeforeTheLaterDuties) {
+  exec("DROP TABLE position");
+  int later = 0;
+  trader->hooks.run_clock_duties = [&later](TraderPtr, UtcTime) {
+    ++later;
+    return []() -> Task<TextResult> { co_return TextResult{}; }();
+  };
+  testkit::LogCapture capture;
+  start();  // the engine has not rolled yet: the first pass rolls
+  run_until([&] { return capture.lines_with("engine clock duties failed").size() == 1; });
+  EXPECT_EQ(later, 0);
+}
+
+TEST_F(EngineTasks, TicksWithinOneSecondRunTheDailyRiskCheckOnce) {
+  trader->day.day = ist_date(clock->now());
+  exec("ALTER TABLE strategy RENAME TO strategy_gone");  // so that every check logs its failure
+  int ticks = 0;
+  trader->hooks.on_price_tick = [&ticks](TraderPtr, broker::PriceTick) {
+    ++ticks;
+    return []() -> Task<void> { co_return; }();
+  };
+  testkit::LogCapture capture;
+  start();
+  const broker::PriceTick tick{{Exchange::NSE, "INFY"}, Decimal(1500), {}};
+  for (const Milliseconds gap :
+       {Milliseconds{0}, Milliseconds{0}, Milliseconds{999}, Milliseconds{1}}) {
+    clock->advance_and_run(io, gap);
+    broker::publish_tick(*cache, tick);
+    const int expected = ticks + 1;
+    run_until([&] { return ticks == expected; });
+  }
+  EXPECT_EQ(capture.lines_with(kLossCheckFailed).size(), 2U);  // at 0 s and at 1 s
 }
 
 TEST_F(EngineTasks, TicksReachThePriceTickHandler) {

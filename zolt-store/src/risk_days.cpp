@@ -1,12 +1,18 @@
 #include <zolt/store/risk_days.hpp>
 
 #include "row_decoding.hpp"
+#include "write_transaction.hpp"
 
 namespace zolt::store {
 namespace {
 
 constexpr std::string_view kEnsure =
     "INSERT OR IGNORE INTO risk_day (trading_date, scope, mode) VALUES (?, ?, ?)";
+constexpr std::string_view kRecordKill =
+    "UPDATE risk_day SET killed_at = COALESCE(killed_at, ?), kill_reason = COALESCE(kill_reason, "
+    "?),\n"
+    "                kill_by_user = MAX(kill_by_user, ?)\n"
+    "         WHERE trading_date = ? AND scope = ? AND mode = ?";
 constexpr std::string_view kCountTrade =
     "UPDATE risk_day SET trades = trades + 1 WHERE trading_date = ? AND scope = ? AND mode = ? "
     "RETURNING trades";
@@ -84,6 +90,21 @@ Task<StoreResult<void>> ensure_risk_day(Store store, TradingDate date, std::stri
     return rows::execute(connection, kEnsure, key.date, key.scope, trading_mode_text(key.mode));
   };
   co_return co_await store.pool().run(std::move(ensure));
+}
+
+Task<StoreResult<void>> record_day_kill(Store store, TradingDate date, std::string scope,
+                                        TradingMode mode, std::string reason, bool by_user,
+                                        UtcTime now) {
+  auto record = [key = RiskKey(date, std::move(scope), mode), reason = std::move(reason),
+                 by_user = by_user ? 1 : 0, now_ms = utc_ms(now)](sql::Connection& connection) {
+    const auto mode_text = trading_mode_text(key.mode);
+    return detail::in_transaction(connection, detail::kBegin, [&](sql::Connection& c) {
+      auto ensured = rows::execute(c, kEnsure, key.date, key.scope, mode_text);
+      if (!ensured) return ensured;
+      return rows::execute(c, kRecordKill, now_ms, reason, by_user, key.date, key.scope, mode_text);
+    });
+  };
+  co_return co_await store.pool().run(std::move(record));
 }
 
 Task<StoreResult<std::int64_t>> count_day_trade(Store store, TradingDate date, std::string scope,

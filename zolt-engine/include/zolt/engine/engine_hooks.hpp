@@ -95,12 +95,18 @@ struct EngineHooks {
   std::function<Task<ExitOutcome>(ExitRequest, TraderPtr, std::string, InstrumentKey, TradingMode,
                                   Product, store::IntentPurpose)>
       engine_exit_position;
+  // The tick handling after the engine's own once-a-second daily risk check, on every tick.
   std::function<Task<void>(TraderPtr, broker::PriceTick)> on_price_tick;
+  // The clock duties after the engine's own day roll (which empties the day's kills and exit
+  // records when it rolls); not called when the roll fails.
   std::function<Task<TextResult>(TraderPtr, UtcTime)> run_clock_duties;
   // The broker stop-loss routine of a position: delay, check-first switch.
   std::function<Task<StopRoutineAnswer>(TraderPtr, PositionKey, std::chrono::milliseconds, bool)>
       exit_after_delay;
 
+  // Installs the parked legs stored in the setting `engine.parked_legs` that the strategies still
+  // trade, and stores the list back; never fails: an unreadable value leaves none (logged).
+  std::function<Task<void>(TraderPtr)> load_parked_legs;
   // Stores the whole parked-leg list as the setting `engine.parked_legs`; logs its own failure.
   std::function<Task<void>(TraderPtr, std::vector<ParkedLeg>)> save_parked_legs;
   // Appends the approval's audit event of `kind` ("approval.dropped" ...).

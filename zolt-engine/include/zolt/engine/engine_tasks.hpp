@@ -13,10 +13,12 @@
 #include <variant>
 #include <vector>
 #include <zolt/broker/broker_order.hpp>
+#include <zolt/broker/price_tick.hpp>
 #include <zolt/core/channel.hpp>
 #include <zolt/core/task.hpp>
 #include <zolt/core/time.hpp>
 #include <zolt/core/watch.hpp>
+#include <zolt/engine/engine_hooks.hpp>
 #include <zolt/engine/queued_signal.hpp>
 #include <zolt/engine/trader.hpp>
 
@@ -74,5 +76,13 @@ std::vector<JoinHandle> spawn_engine_tasks(TraderPtr trader, ChannelReceiver<Que
 // signals, the broker stop-loss retries, the kill sweep, the owed exits and the closing-auction
 // exits, each awaited before the next.
 Task<void> engine_tick(TraderPtr trader, UtcTime now);
+
+// One pass of the clock duties at `now`: the day roll, which ends the pass when it fails, then
+// the later duties (`run_clock_duties`) when set.
+Task<TextResult> engine_clock_duties(TraderPtr trader, UtcTime now);
+
+// The handling of one price tick: the daily risk check when the price-tick duties are due (at
+// most once a second), then the later tick handling (`on_price_tick`) when set. On the strand.
+Task<void> engine_price_tick(TraderPtr trader, broker::PriceTick tick);
 
 }  // namespace zolt::engine

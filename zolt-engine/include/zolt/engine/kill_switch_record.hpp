@@ -1,17 +1,12 @@
 #pragma once
-// The kill switch's stored half and the texts of a trip: the day's kill in `risk_day`, which
-// the entry gate reads before every new entry, and the failures a trip reports.
+// The kill switch's scope rule and the texts of a trip: which strategies a kill covers and the
+// failures a trip reports.
 #include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <zolt/core/task.hpp>
 #include <zolt/core/time.hpp>
-#include <zolt/core/trading.hpp>
-#include <zolt/store/error.hpp>
 #include <zolt/store/order_rows.hpp>
-#include <zolt/store/risk_days.hpp>
-#include <zolt/store/store.hpp>
 
 namespace zolt::engine {
 
@@ -23,13 +18,6 @@ inline constexpr std::chrono::seconds kUnansweredIntentAge{300};
 
 // Whether something of this strategy falls under a kill of this scope.
 bool in_kill_scope(std::string_view scope, std::string_view strategy_id);
-
-// Creates the day's row when missing and records the kill on it, in one store step. A second
-// trip of the day keeps the first time and reason; a trip by the user marks the row as the
-// user's for good.
-Task<store::StoreResult<void>> record_day_kill(store::Store store, store::TradingDate date,
-                                               std::string scope, TradingMode mode,
-                                               std::string reason, bool by_user, UtcTime now);
 
 // The failures for working live orders in scope at accounts that are not connected, one per
 // account ("{count} working order(s) at {label} not cancelled: it is not connected"), by label.

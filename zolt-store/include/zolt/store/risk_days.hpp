@@ -40,6 +40,13 @@ struct DayKillScope {
 Task<StoreResult<void>> ensure_risk_day(Store store, TradingDate date, std::string scope,
                                         TradingMode mode);
 
+// Creates the key's row when missing and records the kill on it, in one transaction. A second
+// kill of the day keeps the first time and reason; a kill by the user marks the row as the
+// user's for good.
+Task<StoreResult<void>> record_day_kill(Store store, TradingDate date, std::string scope,
+                                        TradingMode mode, std::string reason, bool by_user,
+                                        UtcTime now);
+
 // Adds one to the day's trades or stop-loss exits and gives the new count, which includes this
 // caller's increment whatever other callers do at the same time.
 Task<StoreResult<std::int64_t>> count_day_trade(Store store, TradingDate date, std::string scope,
