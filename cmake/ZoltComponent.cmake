@@ -16,7 +16,9 @@ endfunction()
 
 # zolt_tests(<executable> [DEPS ...])
 # One GoogleTest executable per component from <dir>/tests/*.cpp. Suites whose name ends in
-# "Integration" are labelled integration, "E2e" e2e, every other suite unit.
+# "Integration" are labelled integration, "E2e" e2e, every other suite unit. End-to-end tests
+# start whole programs with displays of their own, so they take turns rather than crowd a loaded
+# machine.
 function(zolt_tests NAME)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -29,7 +31,7 @@ function(zolt_tests NAME)
   gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     TEST_FILTER "*Integration.*" PROPERTIES LABELS integration)
   gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    TEST_FILTER "*E2e.*" PROPERTIES LABELS e2e)
+    TEST_FILTER "*E2e.*" PROPERTIES LABELS e2e RESOURCE_LOCK desktop)
   gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     TEST_FILTER "-*Integration.*:*E2e.*" PROPERTIES LABELS unit)
 endfunction()
