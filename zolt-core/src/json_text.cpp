@@ -1,49 +1,68 @@
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <zolt/core/json_text.hpp>
 #include <zolt/core/utf8.hpp>
 
+#include "escaped_code_points.hpp"
+
 namespace zolt::json {
+
+namespace {
+
+bool escaped(char32_t code_point) {
+  const auto ranges = detail::escaped_code_points();
+  const auto after = std::upper_bound(
+      ranges.begin(), ranges.end(), code_point,
+      [](char32_t point, const detail::CodePointRange& range) { return point < range.first; });
+  return after != ranges.begin() && code_point <= std::prev(after)->last;
+}
+
+}  // namespace
 
 std::string quote(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    switch (byte) {
-      case '"':
+  while (!text.empty()) {
+    const Utf8Step step = decode_utf8(text);
+    const std::string_view bytes = text.substr(0, step.length);
+    text.remove_prefix(step.length);
+    if (!step.valid) {
+      out += bytes;  // not text: the bytes go through as they came
+      continue;
+    }
+    switch (step.code_point) {
+      case U'"':
         out += "\\\"";
         continue;
-      case '\\':
+      case U'\\':
         out += "\\\\";
         continue;
-      case '\n':
+      case U'\n':
         out += "\\n";
         continue;
-      case '\r':
+      case U'\r':
         out += "\\r";
         continue;
-      case '\t':
+      case U'\t':
         out += "\\t";
         continue;
-      case '\0':
+      case U'\0':
         out += "\\0";
         continue;
       default:
         break;
     }
-    if (byte < 0x20 || byte == 0x7F) {
-      fmt::format_to(std::back_inserter(out), "\\u{{{:x}}}", byte);
-    } else if (byte == 0xC2 && i + 1 < text.size() &&
-               static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-      // U+0080 to U+009F, the second block of control characters, in its two-byte form.
-      fmt::format_to(std::back_inserter(out), "\\u{{{:x}}}", static_cast<unsigned char>(text[++i]));
+    if (escaped(step.code_point)) {
+      fmt::format_to(std::back_inserter(out), "\\u{{{:x}}}",
+                     static_cast<std::uint32_t>(step.code_point));
     } else {
-      out += static_cast<char>(byte);
+      out += bytes;
     }
   }
   out += '"';

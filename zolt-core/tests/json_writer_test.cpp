@@ -85,6 +85,15 @@ TEST(JsonWriter, QuotedForm) {
            {"\n\r\t", "\"\\n\\r\\t\""},
            {"\x01\x1f\x7f", "\"\\u{1}\\u{1f}\\u{7f}\""},
            {"\xC2\x85 \xC3\xA9", "\"\\u{85} \xC3\xA9\""},
+           // Combining marks and characters that do not print; letters, symbols and emoji print.
+           {"e\xCC\x81", "\"e\\u{301}\""},
+           {"a\xC2\xA0" "b\xC2\xAD" "c", "\"a\\u{a0}b\\u{ad}c\""},
+           {"\xE2\x80\x8B\xE2\x80\xA8\xEF\xBB\xBF", "\"\\u{200b}\\u{2028}\\u{feff}\""},
+           {"\xE0\xA4\x95\xE0\xA5\x8D", "\"\xE0\xA4\x95\\u{94d}\""},  // virama after ka
+           {"\xE2\x82\xB9 \xE6\x97\xA5 \xF0\x9F\x98\x80",
+            "\"\xE2\x82\xB9 \xE6\x97\xA5 \xF0\x9F\x98\x80\""},
+           {"\xEE\x80\x80\xF3\xA0\x80\xA0", "\"\\u{e000}\\u{e0020}\""},
+           {"x\xFFy", "\"x\xFFy\""},  // not UTF-8: the byte goes through
        }) {
     EXPECT_EQ(quote(text), want) << text;
   }

@@ -7,9 +7,11 @@
 namespace zolt::json {
 
 // `text` as a quoted string literal: between double quotes, with \" and \\ for a double quote and
-// a backslash, \n \r \t \0 for those characters and \u{hex} (lower-case, no padding) for every
-// other control character (U+0000 to U+001F, U+007F to U+009F). Single quotes and every other
-// character stay as they are. `unknown mode "x\ty"` and the reader's `string "x"` use it.
+// a backslash, \n \r \t \0 for those characters, and \u{hex} (lower-case, no padding) for every
+// other character that does not print (controls, format characters, separators, spaces but
+// U+0020, private use, unassigned) and for combining marks. Single quotes and every other
+// character stay as they are; bytes that are not UTF-8 go through unchanged. `unknown mode
+// "x\ty"` and the reader's `string "x"` use it.
 std::string quote(std::string_view text);
 
 // The shortest text that reads back as the same double: whole values keep a fraction ("2.0"),
