@@ -168,7 +168,6 @@ RunExit run(std::chrono::steady_clock::time_point started, std::span<const char*
       .invoke = [&](IpcCall call) { handle_ipc_call(guard, dispatcher, std::move(call)); },
       .close_requested =
           [&](std::string_view label) { return hide_main_on_close(window_shell, *states, label); },
-      .second_instance = nullptr,  // the instance guard's own callback brings the window forward
       .setup = [&]() -> std::expected<void, std::string> {
         auto ready = app_setup(window_shell, *states, runtime.executor(), capture);
         if (!ready) setup_failed(ready.error());

@@ -25,8 +25,6 @@ struct ShellHandlers {
   std::function<void(IpcCall call)> invoke;
   // A close request of a window; true cancels the close.
   std::function<bool(std::string_view label)> close_requested;
-  // A second launch of the program handed over to this one; its arguments are ignored.
-  std::function<void()> second_instance;
   // Called on the main thread after the windows of the context exist and before the loop
   // delivers anything else; an error stops the program with its text.
   std::function<std::expected<void, std::string>()> setup;
