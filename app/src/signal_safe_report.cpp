@@ -7,9 +7,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <ctime>
+
+#include <zolt/app/crash_hook.hpp>
 
 #include "crash_platform.hpp"
 
@@ -52,23 +55,19 @@ struct CivilTime {
   std::uint32_t nanos;
 };
 
-// Days since 1970-01-01 to year, month and day (the proleptic Gregorian calendar).
+// The calendar arithmetic of <chrono> allocates and locks nothing, so a signal handler may use it.
 CivilTime civil_from(const timespec& at) {
-  const std::int64_t days = at.tv_sec / 86400;
-  const std::int64_t secs = at.tv_sec % 86400;
-  const std::int64_t z = days + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const auto doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  const unsigned month = mp < 10 ? mp + 3 : mp - 9;
-  return CivilTime{static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2 ? 1 : 0),
-                   month,
-                   doy - (153 * mp + 2) / 5 + 1,
-                   static_cast<unsigned>(secs / 3600),
-                   static_cast<unsigned>(secs / 60 % 60),
-                   static_cast<unsigned>(secs % 60),
+  using namespace std::chrono;
+  const sys_seconds instant{seconds{at.tv_sec}};
+  const auto day = floor<days>(instant);
+  const year_month_day date{day};
+  const hh_mm_ss time{instant - day};
+  return CivilTime{static_cast<int>(date.year()),
+                   static_cast<unsigned>(date.month()),
+                   static_cast<unsigned>(date.day()),
+                   static_cast<unsigned>(time.hours().count()),
+                   static_cast<unsigned>(time.minutes().count()),
+                   static_cast<unsigned>(time.seconds().count()),
                    static_cast<std::uint32_t>(at.tv_nsec)};
 }
 
@@ -139,7 +138,8 @@ void SignalSafeReport::write(int signal) const {
 
   FixedText path;
   path.add(folder_);
-  path.add("/crash-");
+  path.add("/");
+  path.add(kCrashFilePrefix);
   path.add_number(static_cast<std::uint64_t>(t.year), 4);
   path.add_number(t.month, 2);
   path.add_number(t.day, 2);

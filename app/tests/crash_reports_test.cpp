@@ -160,10 +160,19 @@ TEST_F(CrashHookDeathTest, AnUncaughtExceptionAndAFatalSignalEachLeaveAReport) {
       "");
   files = list_crash_files(folder);
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_NE(read_file(files[0].path)
-                .find("\nthread: main\nlocation: unknown\nmessage: fatal "
-                      "signal SIGFPE\n\nbacktrace:\n"),
+  const std::string signal_text = read_file(files[0].path);
+  EXPECT_NE(signal_text.find("\nthread: main\nlocation: unknown\nmessage: fatal "
+                             "signal SIGFPE\n\nbacktrace:\n"),
             std::string::npos);
+  // The file is named by the instant its time line gives: crash-YYYYMMDD-HHMMSS.mmm.txt.
+  const std::string name = files[0].path.filename().string();
+  const auto time = signal_text.find("\ntime: ");
+  ASSERT_NE(time, std::string::npos) << signal_text;
+  const std::string stamp = signal_text.substr(time + 7, 19);  // YYYY-MM-DDTHH:MM:SS
+  EXPECT_EQ(name.substr(6, 15), stamp.substr(0, 4) + stamp.substr(5, 2) + stamp.substr(8, 2) +
+                                    "-" + stamp.substr(11, 2) + stamp.substr(14, 2) +
+                                    stamp.substr(17, 2))
+      << name << " " << stamp;
 }
 
 }  // namespace
