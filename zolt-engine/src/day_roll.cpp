@@ -48,11 +48,9 @@ Task<TextResult> expire_day_orders(TraderPtr trader, UtcTime cutoff) {
   co_return TextResult();
 }
 
-Task<RollResult> roll_on_strand(TraderPtr trader, UtcTime now) {
-  const IstDate today = ist_date(now);
-  if (!remember_day(*trader, today)) co_return false;
+// Closes the books of the days before `today`.
+Task<TextResult> close_earlier_days(TraderPtr trader, IstDate today) {
   const UtcTime cutoff = ist_midnight(today);
-
   auto recorded = co_await record_earlier_day_performance(trader->store, cutoff);
   if (!recorded) co_return std::unexpected(internal_error(recorded.error()));
   auto reset = co_await reset_earlier_positions(trader->store, cutoff);
@@ -62,6 +60,20 @@ Task<RollResult> roll_on_strand(TraderPtr trader, UtcTime now) {
   if (!expired) co_return std::unexpected(std::move(expired.error()));
   auto reloaded = co_await reload_engine_positions(trader);
   if (!reloaded) co_return std::unexpected(std::move(reloaded.error()));
+  co_return TextResult();
+}
+
+Task<RollResult> roll_on_strand(TraderPtr trader, UtcTime now) {
+  const IstDate today = ist_date(now);
+  const std::optional<IstDate> previous = trader->day.day;
+  if (!remember_day(*trader, today)) co_return false;
+  auto closed = co_await close_earlier_days(trader, today);
+  if (!closed) {
+    // Forgotten again, so the next pass tries once more: books left half closed would otherwise
+    // wait for the next date, and yesterday's kills would stay armed all day.
+    if (trader->day.day == today) trader->day.day = previous;
+    co_return std::unexpected(std::move(closed.error()));
+  }
   co_return true;
 }
 

@@ -96,9 +96,12 @@ Task<TripResult> trip_on_strand(TraderPtr trader, store::AuditActor actor, Tradi
   const ModeScope key{mode, scope};
   const std::uint64_t start_count = reset_count(*trader, key);
 
+  // A kill that cannot be written still arms the engine and still cancels and squares off: the
+  // trader asked to stop, and a failing database must not keep positions open.
+  std::vector<std::string> failures;
   auto recorded = co_await store::record_day_kill(trader->store, ist_date(now), scope, mode, reason,
                                                   by_user, now);
-  if (!recorded) co_return std::unexpected(internal_error(recorded.error()));
+  if (!recorded) failures.push_back(kill_switch_unsaved_failure(internal_error(recorded.error())));
   if (reset_count(*trader, key) == start_count) arm_kill(*trader, mode, scope, by_user);
 
   co_await audit_trip(trader, actor, mode, scope, reason);
@@ -109,7 +112,6 @@ Task<TripResult> trip_on_strand(TraderPtr trader, store::AuditActor actor, Tradi
   }
   drop_baskets_in_scope(*trader, mode, scope);
 
-  std::vector<std::string> failures;
   if (mode == TradingMode::Live) {
     auto unconnected = co_await detail::unconnected_orders(trader, scope);
     append(failures, std::move(unconnected));
@@ -123,7 +125,7 @@ Task<TripResult> trip_on_strand(TraderPtr trader, store::AuditActor actor, Tradi
 
   if (failures.empty()) co_return TripResult();
   publish_notice(*trader, NoticeLevel::Error, kill_switch_failure_notice(failures));
-  co_return std::unexpected(kill_switch_failure_result(failures));
+  co_return std::unexpected(kill_switch_failure_result(failures, recorded.has_value()));
 }
 
 }  // namespace

@@ -42,10 +42,15 @@ std::string kill_switch_failure_notice(const std::vector<std::string>& failures)
   return "Kill switch: some actions failed — check your broker now. " + join_failures(failures);
 }
 
-std::string kill_switch_failure_result(const std::vector<std::string>& failures) {
-  return "the kill switch is on (no new entries today), but some actions failed — check your "
-         "broker now: " +
-         join_failures(failures);
+std::string kill_switch_unsaved_failure(std::string_view error) {
+  return "the kill switch could not be saved, so entries may go on (" + std::string(error) + ")";
+}
+
+std::string kill_switch_failure_result(const std::vector<std::string>& failures, bool saved) {
+  const std::string_view lead = saved ? "the kill switch is on (no new entries today), but "
+                                      : "the kill switch is on until Dovra stops, but ";
+  return std::string(lead) +
+         "some actions failed — check your broker now: " + join_failures(failures);
 }
 
 }  // namespace zolt::engine

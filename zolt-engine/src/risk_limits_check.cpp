@@ -1,3 +1,6 @@
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 #include <zolt/core/ist.hpp>
@@ -35,12 +38,13 @@ Task<store::StoreResult<std::vector<store::RiskFill>>> fills_if_needed(
   co_return std::vector<store::RiskFill>{};
 }
 
+// Today's P&L of the positions of one strategy, or of all of them without one.
 Decimal day_pnl_of(const Trader& trader, const std::vector<store::Position>& positions,
-                   const std::vector<store::RiskFill>& fills, const std::string& strategy_id,
-                   UtcTime day_start) {
+                   const std::vector<store::RiskFill>& fills,
+                   std::optional<std::string_view> strategy_id, UtcTime day_start) {
   Decimal sum;
   for (const store::Position& position : positions) {
-    if (position.strategy_id != strategy_id) continue;
+    if (strategy_id && position.strategy_id != *strategy_id) continue;
     sum += position_day_pnl(*trader.market_cache, position, fills, day_start);
   }
   return sum;
@@ -66,10 +70,8 @@ Task<TextResult> check_mode(TraderPtr trader, TradingMode mode, RiskDay day,
   auto fills = co_await fills_if_needed(trader, mode, day, *positions);
   if (!fills) co_return std::unexpected(internal_error(fills.error()));
 
-  Decimal total;
   for (strategy::Strategy& strategy : strategies) {
     const Decimal day_pnl = day_pnl_of(*trader, *positions, *fills, strategy.id, day.day_start);
-    total += day_pnl;
     const std::optional<std::string> loss =
         strategy_loss_reached(day_pnl, strategy.config.max_daily_loss);
     if (has_basket_limits(strategy.config.advanced)) {
@@ -81,7 +83,9 @@ Task<TextResult> check_mode(TraderPtr trader, TradingMode mode, RiskDay day,
       if (!tripped) co_return tripped;
     }
   }
-  total += day_pnl_of(*trader, *positions, *fills, "", day.day_start);
+  // Every position of the mode counts for the account: manual ones, and those of strategies
+  // deleted during the day, whose losses are as real as the others'.
+  const Decimal total = day_pnl_of(*trader, *positions, *fills, std::nullopt, day.day_start);
 
   const bool live = mode == TradingMode::Live;
   const auto& limits = day.settings;
@@ -110,11 +114,40 @@ Task<TextResult> check_on_strand(TraderPtr trader, UtcTime now) {
   co_return TextResult();
 }
 
+// A run that cannot read the day's figures blocks new entries until a run succeeds again; the
+// user hears of each change.
+void note_check_outcome(Trader& trader, const TextResult& checked) {
+  if (!checked) {
+    if (!trader.risk_check_failure) {
+      publish_notice(trader, NoticeLevel::Warning,
+                     "Daily loss limits can't be checked (" + checked.error() +
+                         "). New entries are blocked until they can.");
+    }
+    trader.risk_check_failure = checked.error();
+  } else if (trader.risk_check_failure) {
+    trader.risk_check_failure.reset();
+    publish_notice(trader, NoticeLevel::Info,
+                   "Daily loss limits are checked again. New entries are allowed.");
+  }
+}
+
+Task<TextResult> check_and_note_on_strand(TraderPtr trader, UtcTime now) {
+  auto checked = co_await check_on_strand(trader, now);
+  note_check_outcome(*trader, checked);
+  co_return checked;
+}
+
 }  // namespace
+
+std::optional<std::string> risk_entry_block(const Trader& trader) {
+  if (!trader.risk_check_failure) return std::nullopt;
+  return "daily loss limits can't be checked (" + *trader.risk_check_failure +
+         ") — entries blocked";
+}
 
 Task<TextResult> check_daily_risk_limits(TraderPtr trader, UtcTime now) {
   auto work = [now](Trader& on_strand) {
-    return check_on_strand(on_strand.shared_from_this(), now);
+    return check_and_note_on_strand(on_strand.shared_from_this(), now);
   };
   auto call = engine_call(std::move(trader), std::move(work));
   co_return co_await std::move(call);

@@ -70,20 +70,27 @@ TEST_F(DayRollIntegration, RollsOnceADayClosingTheBooksOfEarlierDays) {
   EXPECT_EQ(events_of<OrdersChanged>().size(), 2U) << "nothing expired: no event";
 }
 
-TEST_F(DayRollIntegration, AFailedRollIsNotRepeatedThatDay) {
+TEST_F(DayRollIntegration, AFailedRollIsRetriedOnTheNextCallUntilItSucceeds) {
   store::Position yesterday = open("S", "A", 25);
   yesterday.updated_at = ist(2026, 3, 2, 11, 0);
   ASSERT_TRUE(run(store::upsert_position(*db, yesterday)).has_value());
   exec(
       "CREATE TRIGGER refuse_perf BEFORE INSERT ON app_setting "
       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  const auto untouched = std::vector<std::string>{std::to_string(utc_ms(ist(2026, 3, 2, 11, 0)))};
 
-  auto failed = roll(ist(2026, 3, 3, 10, 0));
-  ASSERT_FALSE(failed.has_value());
-  EXPECT_TRUE(failed.error().starts_with("internal error: ")) << failed.error();
-  EXPECT_EQ(roll(ist(2026, 3, 3, 10, 0, 20)), false);
+  for (const UtcTime now : {ist(2026, 3, 3, 10, 0), ist(2026, 3, 3, 10, 0, 20)}) {
+    auto failed = roll(now);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_TRUE(failed.error().starts_with("internal error: ")) << failed.error();
+    EXPECT_EQ(texts("SELECT updated_at FROM position"), untouched);
+  }
+
+  exec("DROP TRIGGER refuse_perf");
+  EXPECT_EQ(roll(ist(2026, 3, 3, 10, 0, 40)), true);
   EXPECT_EQ(texts("SELECT updated_at FROM position"),
-            (std::vector<std::string>{std::to_string(utc_ms(ist(2026, 3, 2, 11, 0)))}));
+            (std::vector<std::string>{std::to_string(utc_ms(ist(2026, 3, 3, 0, 0)))}));
+  EXPECT_EQ(roll(ist(2026, 3, 3, 10, 1)), false);
 }
 
 TEST_F(DayRollIntegration, TheClockDutiesEmptyTheDaysKillsAfterARollOnly) {

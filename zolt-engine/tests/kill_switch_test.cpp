@@ -176,7 +176,7 @@ TEST_F(KillSwitchIntegration, AResetWhileSquaringOffStopsAtTheNextPosition) {
   EXPECT_FALSE(kill_switch_on(*trader, TradingMode::Paper, "S1"));
 }
 
-TEST_F(KillSwitchIntegration, AKillThatCannotBeRecordedEndsTheTripAtOnce) {
+TEST_F(KillSwitchIntegration, AKillThatCannotBeRecordedStillCancelsAndSquaresOff) {
   open("S1", "A", 50);
   paper->orders_answers.set_fallback(testing::book_of({book_order("own", true)}));
   exec(
@@ -184,11 +184,15 @@ TEST_F(KillSwitchIntegration, AKillThatCannotBeRecordedEndsTheTripAtOnce) {
       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   auto tripped = trip(AuditActor::User, TradingMode::Paper, "global", "manual kill switch");
   ASSERT_FALSE(tripped.has_value());
-  EXPECT_TRUE(tripped.error().starts_with("internal error: ")) << tripped.error();
-  EXPECT_TRUE(trader->kill.kill_set.empty());
-  EXPECT_TRUE(cancels.empty());
-  EXPECT_TRUE(exits.empty());
-  EXPECT_TRUE(events_of<KillSwitchEvent>().empty());
+  EXPECT_TRUE(tripped.error().starts_with(
+      "the kill switch is on until Dovra stops, but some actions failed — check your broker now: "
+      "the kill switch could not be saved, so entries may go on (internal error: "))
+      << tripped.error();
+  EXPECT_TRUE(kill_switch_on(*trader, TradingMode::Paper, "S1"));
+  EXPECT_EQ(cancels.size(), 1U);
+  EXPECT_EQ(exits.size(), 1U);
+  EXPECT_EQ(events_of<KillSwitchEvent>().size(), 1U);
+  EXPECT_TRUE(texts("SELECT scope FROM risk_day").empty());
 }
 
 TEST_F(KillSwitchIntegration, LiveTripsCountWorkingOrdersAtAccountsNotConnected) {

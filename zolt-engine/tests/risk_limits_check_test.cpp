@@ -55,7 +55,7 @@ TEST_F(RiskLimitsIntegration, AStrategysLossLimitTripsItsKillSwitchOnceADay) {
   stored("T", config);
   closed("S", "A", "-1000");
   closed("T", "B", "-999.99");
-  closed("GONE", "C", "-50000");  // no stored strategy: counts for nothing
+  closed("GONE", "C", "-50000");  // no stored strategy: no strategy's loss
 
   check();
   check();
@@ -64,13 +64,14 @@ TEST_F(RiskLimitsIntegration, AStrategysLossLimitTripsItsKillSwitchOnceADay) {
   EXPECT_TRUE(trader->kill.kill_set.contains(ModeScope{TradingMode::Paper, "S"}));
 }
 
-TEST_F(RiskLimitsIntegration, TheAccountLimitsCountStrategiesAndManualPositions) {
+TEST_F(RiskLimitsIntegration, TheAccountLimitsCountStrategiesManualAndDeletedStrategiesPositions) {
   trader->settings.max_daily_loss_paper = Decimal(500);
   trader->settings.daily_profit_target_live = Decimal(1);       // the other mode's
   trader->settings.daily_profit_target_paper = Decimal(-1000);  // odd, but reached too: no 2nd trip
   stored("S");
   closed("S", "A", "-300.50");
-  closed("", "M", "-199.50");
+  closed("", "M", "-99.50");
+  closed("GONE", "C", "-100");  // its strategy was deleted today
 
   check();
   EXPECT_EQ(
@@ -140,6 +141,35 @@ TEST_F(RiskLimitsIntegration, ABasketExitThatLeavesLegsOpenSaysSoAndLegsBusyWith
             (std::vector<Notice>{{NoticeLevel::Error,
                                   "paper: Strategy S basket exit: 0 of 1 position(s) closing; not "
                                   "closed: NFO:A: no price"}}));
+}
+
+TEST_F(RiskLimitsIntegration, FiguresThatCannotBeReadBlockEntriesUntilTheyCanAgain) {
+  trader->settings.max_daily_loss_paper = Decimal(500);
+  closed("", "M", "-600");
+  exec("UPDATE position SET realised_pnl = 'lost'");
+
+  for (int run_number = 0; run_number < 2; ++run_number) {
+    auto failed = run(check_daily_risk_limits(trader, clock->now()));
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_TRUE(failed.error().starts_with("internal error: ")) << failed.error();
+  }
+  EXPECT_TRUE(kills().empty()) << "an unreadable loss is not a zero loss, nor a limit reached";
+  const auto block = risk_entry_block(*trader);
+  ASSERT_TRUE(block.has_value());
+  EXPECT_TRUE(block->starts_with("daily loss limits can't be checked (internal error: ")) << *block;
+  const auto warned = events_of<Notice>();
+  ASSERT_EQ(warned.size(), 1U) << "one warning while it stays unreadable";
+  EXPECT_EQ(warned[0].level, NoticeLevel::Warning);
+  EXPECT_TRUE(warned[0].message.ends_with("New entries are blocked until they can."))
+      << warned[0].message;
+
+  exec("UPDATE position SET realised_pnl = '-600'");
+  check();
+  EXPECT_EQ(risk_entry_block(*trader), std::nullopt);
+  EXPECT_EQ(
+      events_of<Notice>().back(),
+      (Notice{NoticeLevel::Info, "Daily loss limits are checked again. New entries are allowed."}));
+  EXPECT_EQ(kills().size(), 1U);
 }
 
 TEST_F(RiskLimitsIntegration, TheTickDutiesRunAtMostOnceASecond) {

@@ -20,9 +20,9 @@ inline constexpr std::chrono::seconds kKillSwitchBookLimit{3};
 // In one pass: records the day's kill, arms the kill set (unless a reset ran meanwhile),
 // audits, tells the front end, stops the executors and drops the baskets in scope, cancels the
 // engine's own working orders at every account of the mode and squares off the positions in
-// scope. Success, or one sentence listing every action that failed; a failure to record the
-// kill ends the trip at once with "internal error: ...". A trip by the user (actor `user`)
-// squares off as the user's.
+// scope. Success, or one sentence listing every action that failed; a kill that cannot be
+// recorded is the first failure, and the rest of the trip still runs. A trip by the user (actor
+// `user`) squares off as the user's.
 Task<std::expected<void, std::string>> trip_kill_switch(TraderPtr trader, store::AuditActor actor,
                                                         TradingMode mode, std::string scope,
                                                         std::string reason);

@@ -27,8 +27,13 @@ std::vector<std::string> unconnected_order_failures(
     const std::vector<store::OpenIntentRow>& intents, std::string_view scope,
     const std::vector<std::string>& connected, UtcTime now);
 
-// The notice and the result of a trip whose actions did not all succeed.
+// The first failure of a trip whose day's kill could not be written: the kill holds in memory
+// only, so the store's entry checks do not see it.
+std::string kill_switch_unsaved_failure(std::string_view error);
+
+// The notice and the result of a trip whose actions did not all succeed; `saved` tells whether
+// the day's kill was written (the switch is then on for the rest of the day).
 std::string kill_switch_failure_notice(const std::vector<std::string>& failures);
-std::string kill_switch_failure_result(const std::vector<std::string>& failures);
+std::string kill_switch_failure_result(const std::vector<std::string>& failures, bool saved);
 
 }  // namespace zolt::engine

@@ -3,6 +3,8 @@
 // in both modes and acts on the basket limits, the strategies' loss limits and the account's
 // loss limit and profit target.
 #include <chrono>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <zolt/core/task.hpp>
 #include <zolt/core/time.hpp>
@@ -18,9 +20,15 @@ inline constexpr std::chrono::seconds kTickDutyGap{1};
 
 // One run at `now`: for paper, then live, every stored strategy's basket limits (a basket exit
 // of all its open legs) and loss limit (its kill switch), then the account's loss limit and
-// profit target (the mode's global kill switch); each kill switch at most once per IST day.
-// "internal error: ..." when the store fails; what was done before stays done.
+// profit target (the mode's global kill switch) over every position of the mode; each kill
+// switch at most once per IST day. "internal error: ..." when the store fails or a stored figure
+// cannot be read; what was done before stays done, and new entries are blocked (a warning notice)
+// until a later run succeeds (an info notice).
 Task<TextResult> check_daily_risk_limits(TraderPtr trader, UtcTime now);
+
+// Why new entries must wait while the last run could not check the limits, or nothing. On the
+// strand.
+std::optional<std::string> risk_entry_block(const Trader& trader);
 
 // The one-second throttle of the price-tick duties: true (and the duties' stamp moved to now)
 // when they last ran at least a second ago or never. On the strand.

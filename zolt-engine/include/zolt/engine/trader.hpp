@@ -158,6 +158,8 @@ struct Trader : std::enable_shared_from_this<Trader> {
   DayDuties day;  // the day roll's remembered IST date and today's once-a-day duties
   std::optional<SteadyTime> tick_duty_stamp;    // the price-tick duties run at most once a second
   std::optional<SteadyTime> signal_duty_stamp;  // the per-second signal duty
+  // The last daily risk check's error while it cannot check the limits; blocks new entries.
+  std::optional<std::string> risk_check_failure;
   std::unordered_map<std::string, SteadyTime> signal_duty_marks;
   std::optional<SteadyTime> last_kill_sweep;
   std::int64_t closing_auction_mark = 0;
