@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <zolt/app/page_listener_table.hpp>
 #include <zolt/app/test_bridge.hpp>
 
 #include "test_bridge_page.hpp"
@@ -29,8 +30,7 @@ std::string with_bridge_script(std::string page) {
 
 std::string_view bridge_script() {
   // Listeners are kept in the page; the socket carries every event, in the order emitted.
-  static const std::string script = R"((() => {
-  const listeners = new Map();
+  static const std::string script = with_listener_table(R"((listeners) => {
   let nextId = 1;
   const socket = new WebSocket(`ws://${location.host}/events`);
   const opened = new Promise((resolve, reject) => {
@@ -38,17 +38,7 @@ std::string_view bridge_script() {
     socket.addEventListener('close', () => reject(new Error('the test bridge closed its event socket')), { once: true });
   });
   opened.catch(() => {});
-  socket.addEventListener('message', (message) => {
-    const envelope = JSON.parse(message.data);
-    for (const listener of [...listeners.values()]) {
-      if (listener.event !== envelope.event) continue;
-      try {
-        listener.callback(envelope);
-      } catch (error) {
-        console.error(error);
-      }
-    }
-  });
+  socket.addEventListener('message', (message) => listeners.deliver(JSON.parse(message.data)));
   globalThis.__ZOLT_SHELL__ = true;
   globalThis.__ZOLT_BRIDGE__ = {
     async invoke(command, args) {
@@ -60,21 +50,20 @@ std::string_view bridge_script() {
       const text = await response.text();
       if (response.ok) return JSON.parse(text);
       if (response.status === )" + std::to_string(kCommandFailedStatus) +
-                                      R"() throw text;
+                                                        R"() throw text;
       throw new Error(`test bridge: ${response.status} ${text}`);
     },
     async listen(event, callback) {
       await opened;
       const id = nextId++;
-      listeners.set(id, { event, callback });
+      listeners.add(id, event, callback);
       return id;
     },
     async unlisten(event, id) {
-      listeners.delete(id);
+      listeners.remove(id);
     },
   };
-})();
-)";
+})");
   return script;
 }
 

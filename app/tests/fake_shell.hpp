@@ -1,7 +1,9 @@
 #pragma once
-// A Shell without a window toolkit: windows are labels, every operation is written down, work
-// posted to the main thread waits until the test runs it.
+// A Shell without a window toolkit: windows are labels, every operation is written down, `run`
+// runs setup in place of an event loop. Work posted to the main thread either waits until the
+// test runs it or runs at once, on the posting thread.
 #include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <map>
@@ -14,13 +16,22 @@
 
 namespace zolt::app::testing {
 
+// How a FakeShell treats work posted to the main thread.
+enum class PostedWork {
+  queued,   // waits for run_posted(), as behind a busy event loop
+  at_once,  // runs before post_to_main returns, for code that waits on the main thread's answer
+};
+
 class FakeShell final : public Shell {
  public:
-  explicit FakeShell(std::vector<std::string> labels = {std::string(kMainWindow)}) {
-    for (auto& label : labels) windows_.insert(std::move(label));
-  }
+  explicit FakeShell(PostedWork posted = PostedWork::queued) : posted_work_(posted) {}
 
-  int run(const AppContext&, ShellHandlers) override { return 0; }
+  int run(const AppContext&, ShellHandlers handlers) override {
+    auto done = handlers.setup();
+    std::lock_guard lock(mutex_);
+    setup_error_ = done ? "" : done.error();
+    return done ? 0 : 1;
+  }
 
   std::vector<std::string> window_labels() const override {
     std::lock_guard lock(mutex_);
@@ -45,12 +56,19 @@ class FakeShell final : public Shell {
   ShellResult open_path(std::string_view path) override { return act("open_path", path); }
 
   void post_to_main(std::function<void()> work) override {
-    std::lock_guard lock(mutex_);
-    posted_.push_back(std::move(work));
+    {
+      std::lock_guard lock(mutex_);
+      ++posted_count_;
+      if (posted_work_ == PostedWork::queued) {
+        posted_.push_back(std::move(work));
+        return;
+      }
+    }
+    work();
   }
   void request_exit(int code) override { note("exit " + std::to_string(code)); }
 
-  // Runs the work posted so far, as the main thread would.
+  // Runs the work queued so far, as the main thread would.
   void run_posted() {
     std::deque<std::function<void()>> work;
     {
@@ -58,6 +76,17 @@ class FakeShell final : public Shell {
       work.swap(posted_);
     }
     for (auto& item : work) item();
+  }
+  // Every piece of work posted to the main thread so far, run or not.
+  std::size_t posted_count() const {
+    std::lock_guard lock(mutex_);
+    return posted_count_;
+  }
+
+  // The error the last `run` got from setup; empty when setup succeeded.
+  std::string setup_error() const {
+    std::lock_guard lock(mutex_);
+    return setup_error_;
   }
 
   void open_window(std::string label) {
@@ -98,11 +127,14 @@ class FakeShell final : public Shell {
     actions_.push_back(std::move(action));
   }
 
+  const PostedWork posted_work_;
   mutable std::mutex mutex_;
-  std::set<std::string> windows_;
+  std::set<std::string> windows_{std::string(kMainWindow)};
   std::map<std::string, std::string> failures_;
   std::vector<std::string> actions_;
   std::deque<std::function<void()>> posted_;
+  std::size_t posted_count_ = 0;
+  std::string setup_error_;
 };
 
 }  // namespace zolt::app::testing

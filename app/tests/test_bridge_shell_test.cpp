@@ -6,65 +6,22 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <thread>
 #include <zolt/app/app_config.hpp>
 #include <zolt/app/test_bridge_shell.hpp>
 #include <zolt/testkit/temp_dir.hpp>
 
+#include "fake_shell.hpp"
 #include "test_bridge_client.hpp"
 
 namespace zolt::app {
 namespace {
 
 using testing::BridgeClient;
+using testing::FakeShell;
+using testing::PostedWork;
 using Strings = std::vector<std::string>;
-
-// Runs setup in place of an event loop and records what reaches it. Work for the main thread
-// runs at once, on the posting thread.
-class RecordingShell : public Shell {
- public:
-  int run(const AppContext&, ShellHandlers handlers) override {
-    auto done = handlers.setup();
-    setup_error = done ? "" : done.error();
-    return done ? 0 : 1;
-  }
-  std::vector<std::string> window_labels() const override { return {"main"}; }
-  bool has_window(std::string_view label) const override { return label == kMainWindow; }
-  ShellResult unminimize(std::string_view label) override { return noted("unminimize", label); }
-  ShellResult show(std::string_view label) override { return noted("show", label); }
-  ShellResult hide(std::string_view label) override { return noted("hide", label); }
-  ShellResult focus(std::string_view label) override { return noted("focus", label); }
-  ShellResult set_fullscreen(std::string_view label, bool on) override {
-    return noted(on ? "fullscreen" : "windowed", label);
-  }
-  void emit(std::string_view event, nlohmann::json payload) override {
-    noted("emit", std::string(event) + " " + payload.dump());
-  }
-  ShellResult open_url(std::string_view url) override { return noted("open_url", url); }
-  ShellResult open_path(std::string_view path) override { return noted("open_path", path); }
-  void post_to_main(std::function<void()> work) override {
-    noted("post_to_main", "");
-    work();
-  }
-  void request_exit(int code) override { noted("exit", std::to_string(code)); }
-
-  Strings got() {
-    std::scoped_lock lock(mutex_);
-    return got_;
-  }
-  std::string setup_error;
-
- private:
-  ShellResult noted(std::string_view what, std::string_view detail) {
-    std::scoped_lock lock(mutex_);
-    got_.push_back(std::string(what) + " " + std::string(detail));
-    return {};
-  }
-  std::mutex mutex_;
-  Strings got_;
-};
 
 TEST(TestBridgeSwitch, IsOffUnlessItNamesAFile) {
   EXPECT_EQ(test_bridge_url_file(nullptr), std::nullopt);
@@ -102,7 +59,7 @@ class TestBridgeShellIntegration : public ::testing::Test {
     h.setup = std::move(setup);
     h.invoke = [this](IpcCall call) {
       invoked.push_back(call.command + " from " + call.window);
-      call.reply(nlohmann::ordered_json{{"shell", inner.got().size()}});
+      call.reply(nlohmann::ordered_json{{"posted", inner.posted_count()}});
     };
     return h;
   }
@@ -119,7 +76,7 @@ class TestBridgeShellIntegration : public ::testing::Test {
       runtime.get_executor()};
   std::thread runner{[this] { runtime.run(); }};
   testkit::TempDir dir;
-  RecordingShell inner;
+  FakeShell inner{PostedWork::at_once};
   ShellWithTestBridge shell{inner, runtime.get_executor(), dir / "url"};
   AppContext context = buildAppContext();
   Strings invoked;
@@ -147,15 +104,15 @@ TEST_F(TestBridgeShellIntegration, StartsAfterSetupAndCarriesCallsAndEvents) {
   EXPECT_EQ(client.read(*opened.events, 1), Strings{R"({"event":"late","payload":{"n":2}})"});
 
   auto reply = client.post("/invoke", cookie, R"({"command":"app_info"})");
-  EXPECT_EQ(reply.body(), R"({"shell":3})");
+  EXPECT_EQ(reply.body(), R"({"posted":1})");  // handled as work posted to the main thread
   EXPECT_EQ(invoked, Strings{"app_info from main"});
-  EXPECT_EQ(inner.got(), (Strings{"emit early 1", "emit late {\"n\":2}", "post_to_main "}));
+  EXPECT_EQ(inner.actions(), (Strings{"emit early 1", "emit late {\"n\":2}"}));
 
   // Everything else reaches the inner shell as it is.
   EXPECT_TRUE(shell.has_window("main"));
   EXPECT_TRUE(shell.focus("main"));
   shell.request_exit(3);
-  EXPECT_EQ(inner.got().back(), "exit 3");
+  EXPECT_EQ(inner.actions().back(), "exit 3");
 }
 
 TEST_F(TestBridgeShellIntegration, AFailedSetupStartsNothing) {
@@ -163,7 +120,7 @@ TEST_F(TestBridgeShellIntegration, AFailedSetupStartsNothing) {
               return std::unexpected(std::string("no database"));
             })),
             1);
-  EXPECT_EQ(inner.setup_error, "no database");
+  EXPECT_EQ(inner.setup_error(), "no database");
   EXPECT_EQ(shell.bridge().url(), "");
   EXPECT_FALSE(std::filesystem::exists(dir / "url"));
 }

@@ -1,15 +1,20 @@
 #include <webkit2/webkit2.h>
 
+#include <string>
+#include <string_view>
+#include <zolt/app/page_listener_table.hpp>
+
 #include "page_scripts.hpp"
 
 namespace zolt::shell {
 
 namespace {
 
-// The page's whole view of the shell. Every message is JSON text on the one channel; every
-// answer is {"ok": value} or {"error": value}. Events arrive by asking for the next batch, one
-// request outstanding at a time, so the page gets no entry point besides the three functions.
-constexpr const char* kBridgeScript = R"js((() => {
+// The page's whole view of the shell, a function of the page's listener table. Every message is
+// JSON text on the one channel; every answer is {"ok": value} or {"error": value}. Events arrive
+// by asking for the next batch, one request outstanding at a time, so the page gets no entry
+// point besides the three functions.
+constexpr std::string_view kBridgeScript = R"js((listeners) => {
   'use strict';
   const channel = window.webkit.messageHandlers.zolt;
   const post = (message) =>
@@ -18,25 +23,14 @@ constexpr const char* kBridgeScript = R"js((() => {
       if (Object.prototype.hasOwnProperty.call(answer, 'error')) throw answer.error;
       return answer.ok;
     });
-  const listeners = new Map();
   let polling = false;
-  const deliver = (envelope) => {
-    for (const listener of Array.from(listeners.values())) {
-      if (listener.event !== envelope.event) continue;
-      try {
-        listener.callback(envelope);
-      } catch (error) {
-        console.error(error);
-      }
-    }
-  };
   const poll = () => {
-    if (polling || listeners.size === 0) return;
+    if (polling || listeners.isEmpty()) return;
     polling = true;
     post({ kind: 'events' }).then(
       (envelopes) => {
         polling = false;
-        envelopes.forEach(deliver);
+        envelopes.forEach(listeners.deliver);
         poll();
       },
       () => {
@@ -48,18 +42,18 @@ constexpr const char* kBridgeScript = R"js((() => {
     invoke: (command, args) => post({ kind: 'invoke', command, args: args ?? {} }),
     listen: (event, callback) =>
       post({ kind: 'listen', event }).then((id) => {
-        listeners.set(id, { event, callback });
+        listeners.add(id, event, callback);
         poll();
         return id;
       }),
     unlisten: (event, id) => {
-      listeners.delete(id);
+      listeners.remove(id);
       return post({ kind: 'unlisten', event, id }).then(() => undefined);
     },
   });
   Object.defineProperty(window, '__ZOLT_SHELL__', { value: true });
   Object.defineProperty(window, '__ZOLT_BRIDGE__', { value: bridge });
-})();)js";
+})js";
 
 // A primary click without Meta or Alt that the page left alone, on a link that opens a new window
 // or is clicked with Ctrl or Shift, goes to the system's default handler when its scheme is one
@@ -96,7 +90,7 @@ void add_script(WebKitUserContentManager* manager, const char* source) {
 }  // namespace
 
 void add_page_scripts(WebKitUserContentManager* manager) {
-  add_script(manager, kBridgeScript);
+  add_script(manager, app::with_listener_table(kBridgeScript).c_str());
   add_script(manager, kLinkOpenerScript);
 }
 
