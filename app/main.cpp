@@ -2,7 +2,6 @@
 // shell.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <unistd.h>
 #include <zolt/app/run.hpp>
@@ -19,11 +18,10 @@ int main(int argc, char** argv) {
         if (!shell) return std::unexpected(shell.error());
         return std::move(*shell);
       });
-  // The orderly exit is done and the log written. Threads that live as long as the process (the
-  // IPC watchdog) may still be running, so the process ends here, without tearing down the
-  // static objects they use.
-  std::fflush(nullptr);
   // A fresh start in place of this process; should that fail, the program just ends.
-  if (ended.restart) ::execv("/proc/self/exe", argv);
-  std::_Exit(ended.code);
+  if (ended.restart) {
+    std::fflush(nullptr);
+    ::execv("/proc/self/exe", argv);
+  }
+  return ended.code;
 }

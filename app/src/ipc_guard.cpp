@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 #include <zolt/app/ipc_guard.hpp>
-#include <zolt/app/ipc_watchdog.hpp>
 
 namespace zolt::app {
 namespace {
@@ -39,7 +38,7 @@ class CallTimer {
 IpcGuard::IpcGuard(LockQuery app_locked)
     : IpcGuard(std::move(app_locked), system_clock(), log_timing_notice,
                [](std::shared_ptr<InFlightCalls> calls) {
-                 start_ipc_watchdog(std::move(calls), system_clock(), log_timing_notice);
+                 return IpcWatchdog::start(std::move(calls), system_clock(), log_timing_notice);
                }) {}
 
 IpcGuard::IpcGuard(LockQuery app_locked, Clock& clock, TimingLog log, WatchdogStart start_watchdog)
@@ -54,7 +53,7 @@ bool IpcGuard::guard_command(const Dispatcher& dispatcher, IpcCall& call) {
     call.reply(std::unexpected(std::string(kAppLocked)));
     return true;
   }
-  std::call_once(watchdog_started_, [this] { start_watchdog_(calls_); });
+  std::call_once(watchdog_started_, [this] { watchdog_ = start_watchdog_(calls_); });
   const std::uint64_t id = calls_->begin(call.command, clock_.steady_now());
   const CallTimer timer(*calls_, clock_, log_, id);
   return dispatcher(call);

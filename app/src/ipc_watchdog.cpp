@@ -1,5 +1,7 @@
 #include <pthread.h>
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
 #include <system_error>
 #include <thread>
@@ -15,18 +17,36 @@ Task<void> ipc_watchdog_loop(std::shared_ptr<InFlightCalls> calls, Clock& clock,
   }
 }
 
-void start_ipc_watchdog(std::shared_ptr<InFlightCalls> calls, Clock& clock, TimingLog log) {
+struct IpcWatchdog::Running {
+  boost::asio::io_context io;
+  std::thread thread;
+
+  ~Running() {
+    io.stop();
+    if (thread.joinable()) thread.join();
+  }
+};
+
+IpcWatchdog::IpcWatchdog() = default;
+IpcWatchdog::IpcWatchdog(IpcWatchdog&&) noexcept = default;
+IpcWatchdog& IpcWatchdog::operator=(IpcWatchdog&&) noexcept = default;
+IpcWatchdog::~IpcWatchdog() = default;
+
+IpcWatchdog IpcWatchdog::start(std::shared_ptr<InFlightCalls> calls, Clock& clock, TimingLog log) {
+  auto running = std::make_unique<Running>();
+  boost::asio::co_spawn(running->io, ipc_watchdog_loop(std::move(calls), clock, std::move(log)),
+                        boost::asio::detached);
   try {
-    std::thread watchdog([calls = std::move(calls), &clock, log = std::move(log)]() mutable {
+    running->thread = std::thread([&io = running->io] {
       pthread_setname_np(pthread_self(), "ipc-watch");
-      boost::asio::io_context io;
-      boost::asio::co_spawn(io, ipc_watchdog_loop(std::move(calls), clock, std::move(log)),
-                            boost::asio::detached);
       io.run();
     });
-    watchdog.detach();
   } catch (const std::system_error&) {
+    return {};
   }
+  IpcWatchdog watchdog;
+  watchdog.running_ = std::move(running);
+  return watchdog;
 }
 
 }  // namespace zolt::app

@@ -150,7 +150,7 @@ class IpcCommandTableCalls : public ::testing::Test {
   CommandDispatcher dispatcher{command_table(), io.get_executor(),
                                std::make_shared<StateRegistry>()};
   IpcGuard guard{[] { return false; }, clock, [](const TimingNotice&) {},
-                 [](std::shared_ptr<InFlightCalls>) {}};
+                 [](std::shared_ptr<InFlightCalls>) { return IpcWatchdog(); }};
 };
 
 TEST_F(IpcCommandTableCalls, EveryCommandNotYetBuiltSaysSoWhenItsArgumentsAreGood) {

@@ -54,6 +54,7 @@ class IpcGuarded : public ::testing::Test {
                    ++watchdog_starts;
                    boost::asio::co_spawn(io, ipc_watchdog_loop(calls, clock, notices.sink()),
                                          boost::asio::detached);
+                   return IpcWatchdog();
                  }};
   Replies replies;
   Strings dispatched;

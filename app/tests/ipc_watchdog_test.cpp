@@ -69,14 +69,22 @@ bool thread_named(std::string_view name) {
   return false;
 }
 
-TEST(IpcWatchdog, RunsOnAThreadOfItsOwnNamedIpcWatch) {
-  ASSERT_FALSE(thread_named("ipc-watch"));
-  start_ipc_watchdog(std::make_shared<InFlightCalls>(), system_clock(), log_timing_notice);
-  const auto give_up = std::chrono::steady_clock::now() + 5s;
-  while (!thread_named("ipc-watch") && std::chrono::steady_clock::now() < give_up) {
-    std::this_thread::sleep_for(1ms);
+TEST(IpcWatchdog, RunsOnAThreadOfItsOwnNamedIpcWatchThatEndsWithItsHandle) {
+  const auto named_thread_is = [](bool wanted) {
+    const auto give_up = std::chrono::steady_clock::now() + 5s;
+    while (thread_named("ipc-watch") != wanted && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(1ms);
+    }
+    return thread_named("ipc-watch") == wanted;
+  };
+  ASSERT_TRUE(named_thread_is(false));
+  {
+    const auto watchdog =
+        IpcWatchdog::start(std::make_shared<InFlightCalls>(), system_clock(), log_timing_notice);
+    EXPECT_TRUE(watchdog.running());
+    EXPECT_TRUE(named_thread_is(true));
   }
-  EXPECT_TRUE(thread_named("ipc-watch"));
+  EXPECT_FALSE(thread_named("ipc-watch")) << "joined when the handle went";
 }
 
 }  // namespace

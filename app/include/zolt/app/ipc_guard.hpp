@@ -9,6 +9,7 @@
 #include <zolt/app/ipc_dispatcher.hpp>
 #include <zolt/app/ipc_in_flight.hpp>
 #include <zolt/app/ipc_timing.hpp>
+#include <zolt/app/ipc_watchdog.hpp>
 #include <zolt/core/clock.hpp>
 
 namespace zolt::app {
@@ -16,12 +17,13 @@ namespace zolt::app {
 class IpcGuard {
  public:
   using LockQuery = std::function<bool()>;
-  using WatchdogStart = std::function<void(std::shared_ptr<InFlightCalls>)>;
+  using WatchdogStart = std::function<IpcWatchdog(std::shared_ptr<InFlightCalls>)>;
   using Dispatcher = std::function<bool(IpcCall&)>;
 
   // The program's guard: the system clock, the log, and the watchdog thread "ipc-watch".
   explicit IpcGuard(LockQuery app_locked);
-  // `clock` must outlive the guard. `start_watchdog` runs once, with the first call let through.
+  // `clock` must outlive the guard. `start_watchdog` runs once, with the first call let through;
+  // the watchdog it gives stops with the guard.
   IpcGuard(LockQuery app_locked, Clock& clock, TimingLog log, WatchdogStart start_watchdog);
 
   // Returns what the dispatcher returned, and true for a call refused while locked (answered
@@ -38,6 +40,7 @@ class IpcGuard {
   WatchdogStart start_watchdog_;
   std::once_flag watchdog_started_;
   std::shared_ptr<InFlightCalls> calls_;
+  IpcWatchdog watchdog_;
 };
 
 // Whether the command works while the app is locked (the lock screen's own commands).
