@@ -1,5 +1,10 @@
 # Our own code builds with warnings as errors; third-party code never sees these flags.
 set(ZOLT_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+# g++ 12 at -O2 and above reports overlapping copies inside std::string concatenation that cannot
+# happen (a known false positive of that release), which -Werror would turn into a failed build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND ZOLT_WARNINGS -Wno-restrict)
+endif()
 
 # zolt_component(<target> [DEPS ...])
 # A component's static library from <dir>/src/*.cpp; its public headers live in <dir>/include.
