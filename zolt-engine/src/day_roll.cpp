@@ -4,6 +4,7 @@
 #include <zolt/engine/day_roll_books.hpp>
 #include <zolt/engine/engine_positions.hpp>
 #include <zolt/log/log.hpp>
+#include <zolt/store/day_roll_rows.hpp>
 
 namespace zolt::engine {
 namespace {
@@ -38,7 +39,8 @@ Task<void> cancel_earlier_paper_orders(TraderPtr trader, UtcTime cutoff) {
 }
 
 Task<TextResult> expire_day_orders(TraderPtr trader, UtcTime cutoff) {
-  auto expired = co_await expire_earlier_day_orders(trader->store, trader->clock.now(), cutoff);
+  auto expired =
+      co_await store::expire_earlier_day_orders(trader->store, trader->clock.now(), cutoff);
   if (!expired) co_return std::unexpected(internal_error(expired.error()));
   if (*expired > 0) {
     log::info(kTraderLogTarget, kDayOrdersExpired, log::kv("expired", *expired));
@@ -53,7 +55,7 @@ Task<TextResult> close_earlier_days(TraderPtr trader, IstDate today) {
   const UtcTime cutoff = ist_midnight(today);
   auto recorded = co_await record_earlier_day_performance(trader->store, cutoff);
   if (!recorded) co_return std::unexpected(internal_error(recorded.error()));
-  auto reset = co_await reset_earlier_positions(trader->store, cutoff);
+  auto reset = co_await store::reset_earlier_positions(trader->store, cutoff);
   if (!reset) co_return std::unexpected(internal_error(reset.error()));
   co_await cancel_earlier_paper_orders(trader, cutoff);
   auto expired = co_await expire_day_orders(trader, cutoff);

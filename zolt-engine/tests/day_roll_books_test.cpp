@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include <zolt/engine/day_roll_books.hpp>
+#include <zolt/store/day_roll_rows.hpp>
 #include <zolt/store/positions.hpp>
 #include <zolt/store/risk_days.hpp>
 #include <zolt/store/settings.hpp>
@@ -51,14 +52,6 @@ TEST(EarlierDayPerformance, SumsStrategyPositionsPerDayModeAndStrategyBeforeTheC
 class DayRollBooksIntegration : public testing::StoreTest {
  protected:
   void put(store::Position row) { ASSERT_TRUE(run(store::upsert_position(*db, row)).has_value()); }
-
-  void order(const char* id, const char* exchange, const char* status, UtcTime placed) {
-    exec(std::string("INSERT INTO broker_order (order_id, mode, exchange, tradingsymbol, side, "
-                     "quantity, filled_quantity, average_price, order_type, product, status, "
-                     "placed_at, updated_at) VALUES ('") +
-         id + "', 'paper', '" + exchange + "', 'X', 'BUY', 1, 0, '0', 'LIMIT', 'NRML', '" + status +
-         "', " + std::to_string(utc_ms(placed)) + ", 0)");
-  }
 };
 
 TEST_F(DayRollBooksIntegration, WritesThePerfSettingWithTheDaysTradeCount) {
@@ -73,57 +66,14 @@ TEST_F(DayRollBooksIntegration, WritesThePerfSettingWithTheDaysTradeCount) {
   EXPECT_EQ(stored->value_or(""), R"({"realised":"130.50","trades":2})");
 }
 
-TEST_F(DayRollBooksIntegration, DeletesEarlierFlatRowsAndRestartsTheRestFromTheCutoff) {
+TEST_F(DayRollBooksIntegration, ASecondRollOfTheDateWritesNoPerfSetting) {
   put(position("S", "A", 0, "150.50", ist(2026, 3, 2, 15, 20)));
   put(position("S", "B", 25, "-20", ist(2026, 3, 2, 11, 0)));
-  put(position("", "M", -5, "12", ist(2026, 3, 2, 11, 0)));
-  put(position("S", "T", 0, "3", ist(2026, 3, 3, 9, 30)));
+  ASSERT_TRUE(run(store::reset_earlier_positions(*db, kCutoff)).has_value());
 
-  ASSERT_TRUE(run(reset_earlier_positions(*db, kCutoff)).has_value());
-  EXPECT_EQ(texts("SELECT tradingsymbol || '|' || realised_pnl || '|' || updated_at FROM position "
-                  "ORDER BY tradingsymbol"),
-            (std::vector<std::string>{
-                "B|0|" + std::to_string(utc_ms(kCutoff)),
-                "M|0|" + std::to_string(utc_ms(kCutoff)),
-                "T|3|" + std::to_string(utc_ms(ist(2026, 3, 3, 9, 30))),
-            }));
-  // A second roll of the date finds nothing before the cutoff.
   ASSERT_TRUE(run(record_earlier_day_performance(*db, kCutoff)).has_value());
-  EXPECT_EQ(texts("SELECT key FROM app_setting WHERE key LIKE 'perf:%'").size(), 0U);
-}
-
-TEST_F(DayRollBooksIntegration, AFailingStepChangesNoPosition) {
-  put(position("S", "A", 0, "150.50", ist(2026, 3, 2, 15, 20)));
-  put(position("S", "B", 25, "-20", ist(2026, 3, 2, 11, 0)));
-  exec(
-      "CREATE TRIGGER refuse_reset BEFORE UPDATE ON position "
-      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-  auto reset = run(reset_earlier_positions(*db, kCutoff));
-  ASSERT_FALSE(reset.has_value());
-  EXPECT_NE(reset.error().text().find("refused"), std::string::npos);
-  EXPECT_EQ(texts("SELECT tradingsymbol || '|' || realised_pnl FROM position ORDER BY 1"),
-            (std::vector<std::string>{"A|150.50", "B|-20"}));
-}
-
-TEST_F(DayRollBooksIntegration, ExpiresEarlierDayOrdersButNotDeltaOrFinalOrTodays) {
-  order("old-nse", "NSE", "open", ist(2026, 3, 2, 15, 10));
-  order("old-delta", "DELTA", "open", ist(2026, 3, 2, 15, 10));
-  order("old-done", "NSE", "complete", ist(2026, 3, 2, 15, 10));
-  order("today", "NSE", "pending", ist(2026, 3, 3, 0, 1));
-  const UtcTime now = ist(2026, 3, 3, 0, 5);
-
-  auto expired = run(expire_earlier_day_orders(*db, now, kCutoff));
-  ASSERT_TRUE(expired.has_value()) << expired.error().text();
-  EXPECT_EQ(*expired, 1);
-  EXPECT_EQ(texts("SELECT order_id || '|' || status || '|' || COALESCE(status_message, '') || '|' "
-                  "|| updated_at FROM broker_order ORDER BY order_id"),
-            (std::vector<std::string>{
-                "old-delta|open||0",
-                "old-done|complete||0",
-                "old-nse|cancelled|expired: a day order from an earlier session|" +
-                    std::to_string(utc_ms(now)),
-                "today|pending||0",
-            }));
+  EXPECT_EQ(texts("SELECT key FROM app_setting WHERE key LIKE 'perf:%'").size(), 0U)
+      << "the first roll moved every earlier position to the cutoff";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Closing the books of earlier trading days in the store: the per-day performance settings of
-// each strategy, the clean-up of earlier positions and the expiry of earlier day orders.
+// The performance of earlier trading days that the day roll keeps before it closes their books:
+// one setting per day, mode and strategy.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -39,15 +39,5 @@ nlohmann::ordered_json perf_setting_value(const DayPerformance& performance, std
 // Writes one perf setting per earlier day, mode and strategy, with that day's trade count; stops
 // at the first failure (the settings written before it stay).
 Task<store::StoreResult<void>> record_earlier_day_performance(store::Store store, UtcTime cutoff);
-
-// In one transaction: deletes the flat positions last updated before the cutoff and starts every
-// other such position's realised P&L again from 0, stamping it with the cutoff so that a second
-// roll of the same date leaves it alone.
-Task<store::StoreResult<void>> reset_earlier_positions(store::Store store, UtcTime cutoff);
-
-// Marks every working broker order (both modes) placed before the cutoff as cancelled, expired,
-// except on exchanges whose orders stay working across days. Gives the number of rows changed.
-Task<store::StoreResult<std::int64_t>> expire_earlier_day_orders(store::Store store, UtcTime now,
-                                                                 UtcTime cutoff);
 
 }  // namespace zolt::engine
