@@ -121,6 +121,25 @@ TEST_F(EngineTasks, AFullStrategyQueueRefusesTheAlertAndOtherStrategiesGoOn) {
   EXPECT_EQ(order, arrival);  // in arrival order, the refused one left out
 }
 
+TEST_F(EngineTasks, TheAlertQueueHolds256UnroutedSignalsThenRefusesAsFullAndAllReachWorkers) {
+  start();  // the intake waits on the queue but this thread does not run it until run_until
+  std::vector<std::int64_t> sent(kAlertQueueCapacity);
+  std::iota(sent.begin(), sent.end(), 1);
+  for (const std::int64_t id : sent) send("S" + std::to_string(id % 8), id);  // 32 a strategy
+  QueuedSignal extra;
+  extra.strategy_id = "S0";
+  auto refused = alerts->try_send(std::move(extra));
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().reason, SendError::Full);
+
+  run_until([&] { return handled.size() == kAlertQueueCapacity; });
+  std::vector<std::int64_t> reached;
+  for (const auto& signal : handled) reached.push_back(signal.alert_id);
+  std::ranges::sort(reached);
+  EXPECT_EQ(reached, sent);
+  EXPECT_TRUE(events.empty());  // no strategy queue refused one as busy
+}
+
 TEST_F(EngineTasks, ASignalThatWaitedBehindEarlierOnesCarriesTheStaleNote) {
   blocker = 1;
   start();
