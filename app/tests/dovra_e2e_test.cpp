@@ -88,17 +88,19 @@ class DovraE2e : public ::testing::Test {
     chmod((home_ / "run").c_str(), 0700);
   }
 
-  // Runs the session script with a clean environment but the test run's session bus.
+  // Runs the session script with a clean environment but the test run's session bus, and, for
+  // a sanitizer build, the leaks of the toolkit's libraries set aside.
   int run_session() {
     const fs::path script = home_ / "session.sh";
     std::ofstream(script) << kSession;
     const std::string command =
         "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + quoted(home_.path()) +
         " XDG_DATA_HOME=" + quoted(home_ / "data") + " XDG_STATE_HOME=" + quoted(home_ / "state") +
-        " XDG_CONFIG_HOME=" + quoted(home_ / "config") + " XDG_CACHE_HOME=" +
-        quoted(home_ / "cache") + " XDG_RUNTIME_DIR=" + quoted(home_ / "run") +
+        " XDG_CONFIG_HOME=" + quoted(home_ / "config") +
+        " XDG_CACHE_HOME=" + quoted(home_ / "cache") + " XDG_RUNTIME_DIR=" + quoted(home_ / "run") +
         " DBUS_SESSION_BUS_ADDRESS='" + std::getenv("DBUS_SESSION_BUS_ADDRESS") + "'" +
-        " NO_AT_BRIDGE=1 DOVRA=" DOVRA_BINARY " OUT=" + quoted(out()) + " LOGS=" + quoted(logs()) +
+        " NO_AT_BRIDGE=1 LSAN_OPTIONS=suppressions=" + quoted(DOVRA_LSAN_SUPPRESSIONS) +
+        " DOVRA=" DOVRA_BINARY " OUT=" + quoted(out()) + " LOGS=" + quoted(logs()) +
         " xvfb-run -a -s '-screen 0 1400x900x24' sh " + quoted(script);
     return std::system(command.c_str());
   }

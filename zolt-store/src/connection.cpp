@@ -4,6 +4,7 @@
 #include <string>
 #include <zolt/store/sql/connection.hpp>
 
+#include "openssl_exit_order.hpp"
 #include "statement_trace.hpp"
 
 namespace zolt::store::sql {
@@ -52,6 +53,8 @@ Connection::~Connection() {
 }
 
 SqlResult<std::unique_ptr<Connection>> Connection::open(const ConnectOptions& options) {
+  // Encrypted pages are read and written with OpenSSL, often on the blocking pool's threads.
+  detail::end_blocking_threads_before_openssl();
   sqlite3* db = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
   if (options.create_if_missing) flags |= SQLITE_OPEN_CREATE;

@@ -26,6 +26,13 @@ class BlockingPool {
 
   boost::asio::thread_pool::executor_type executor() { return pool_.get_executor(); }
 
+  // Ends the threads now as destroying the pool would (jobs not yet started are dropped, running
+  // ones awaited); jobs given afterwards never run.
+  void stop() {
+    pool_.stop();
+    pool_.join();
+  }
+
  private:
   boost::asio::thread_pool pool_;
 };
@@ -33,6 +40,12 @@ class BlockingPool {
 // The process-wide pool, started on first use with twice as many threads as cores (at least 8):
 // its jobs mostly wait rather than compute.
 BlockingPool& blocking_pool();
+
+// Stops the process-wide pool at exit before any exit handler registered until now runs; left to
+// its destruction, it would stop only after those registered since it started. For a library that
+// frees what each thread holds when the thread ends but, in its own clean-up at exit, forgets the
+// threads still running: it registers that clean-up first, then calls this.
+void stop_blocking_pool_at_exit();
 
 namespace detail {
 
