@@ -1,9 +1,12 @@
 # Our own code builds with warnings as errors; third-party code never sees these flags.
 set(ZOLT_WARNINGS -Wall -Wextra -Wpedantic -Werror)
-# g++ 12 at -O2 and above reports overlapping copies inside std::string concatenation that cannot
-# happen (a known false positive of that release), which -Werror would turn into a failed build.
+# Known false positives of g++ 12, which -Werror would turn into failed builds: it misreads
+# Asio's coroutine frame allocator as a new/delete mismatch, and with full optimisation it reports
+# overlapping copies inside std::string concatenation and uninitialised strings in aggregates
+# that are in fact initialised.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND ZOLT_WARNINGS -Wno-restrict)
+  list(APPEND ZOLT_WARNINGS -Wno-mismatched-new-delete -Wno-restrict
+       $<$<CONFIG:Release>:-Wno-maybe-uninitialized>)
 endif()
 
 # zolt_component(<target> [DEPS ...])
