@@ -50,9 +50,11 @@ Decimal day_pnl_of(const Trader& trader, const std::vector<store::Position>& pos
   return sum;
 }
 
-// Trips the scope's kill switch unless it already tripped today.
+// Trips the scope's kill switch unless it already tripped today. A kill the store could not
+// keep is still armed in memory, and counts: it must not trip again on every run.
 Task<TextResult> trip_once(TraderPtr trader, TradingMode mode, RiskDay day, std::string scope,
                            std::string reason) {
+  if (trader->kill.kill_set.contains(ModeScope{mode, scope})) co_return TextResult();
   auto kill = co_await store::get_day_kill(trader->store, day.today, scope, mode);
   if (!kill) co_return std::unexpected(internal_error(kill.error()));
   if (*kill) co_return TextResult();

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include <zolt/engine/kill_switch.hpp>
 #include <zolt/engine/risk_limits_check.hpp>
 #include <zolt/store/audit.hpp>
 #include <zolt/store/strategy_rows.hpp>
@@ -62,6 +63,24 @@ TEST_F(RiskLimitsIntegration, AStrategysLossLimitTripsItsKillSwitchOnceADay) {
   EXPECT_EQ(kills(), (std::vector<std::string>{"S|paper|daily loss ₹1000 reached limit ₹1000"}));
   EXPECT_EQ(events_of<KillSwitchEvent>().size(), 1U);
   EXPECT_TRUE(trader->kill.kill_set.contains(ModeScope{TradingMode::Paper, "S"}));
+}
+
+TEST_F(RiskLimitsIntegration, AKillTheStoreCouldNotKeepTripsOnlyOnce) {
+  trader->settings.max_daily_loss_paper = Decimal(500);
+  closed("", "M", "-600");
+  exec(
+      "CREATE TRIGGER refuse_kill BEFORE INSERT ON risk_day "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  check();
+  check();
+  EXPECT_EQ(events_of<KillSwitchEvent>().size(), 1U);
+  EXPECT_TRUE(kill_switch_on(*trader, TradingMode::Paper, "any"));
+
+  // A reset clears the memory: the limit, still reached, trips again.
+  ++trader->kill.reset_counts[ModeScope{TradingMode::Paper, "global"}];
+  trader->kill.kill_set.clear();
+  check();
+  EXPECT_EQ(events_of<KillSwitchEvent>().size(), 2U);
 }
 
 TEST_F(RiskLimitsIntegration, TheAccountLimitsCountStrategiesManualAndDeletedStrategiesPositions) {
