@@ -1,5 +1,6 @@
 // Runs the built dovra as a user's session would: on a virtual display, beside the test run's
 // Secret Service, with every folder of its own in a temporary home.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -7,13 +8,12 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 #include <zolt/store/audit.hpp>
 #include <zolt/store/key_custody.hpp>
 #include <zolt/store/store.hpp>
 #include <zolt/testkit/run_task.hpp>
 #include <zolt/testkit/temp_dir.hpp>
+#include <zolt/testkit/toolkit_leaks.hpp>
 #include <zolt/vault/secret_service_store.hpp>
 
 namespace {
@@ -93,13 +93,15 @@ class DovraE2e : public ::testing::Test {
   int run_session() {
     const fs::path script = home_ / "session.sh";
     std::ofstream(script) << kSession;
+    const fs::path suppressions = home_ / "toolkit-leaks.supp";
+    std::ofstream(suppressions) << zolt::testkit::kToolkitLeakSuppressions;
     const std::string command =
         "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + quoted(home_.path()) +
         " XDG_DATA_HOME=" + quoted(home_ / "data") + " XDG_STATE_HOME=" + quoted(home_ / "state") +
         " XDG_CONFIG_HOME=" + quoted(home_ / "config") +
         " XDG_CACHE_HOME=" + quoted(home_ / "cache") + " XDG_RUNTIME_DIR=" + quoted(home_ / "run") +
         " DBUS_SESSION_BUS_ADDRESS='" + std::getenv("DBUS_SESSION_BUS_ADDRESS") + "'" +
-        " NO_AT_BRIDGE=1 LSAN_OPTIONS=suppressions=" + quoted(DOVRA_LSAN_SUPPRESSIONS) +
+        " NO_AT_BRIDGE=1 LSAN_OPTIONS=suppressions=" + quoted(suppressions) +
         " DOVRA=" DOVRA_BINARY " OUT=" + quoted(out()) + " LOGS=" + quoted(logs()) +
         " xvfb-run -a -s '-screen 0 1400x900x24' sh " + quoted(script);
     return std::system(command.c_str());

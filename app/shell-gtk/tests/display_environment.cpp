@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <zolt/testkit/toolkit_leaks.hpp>
 
 #include "display_environment.hpp"
 
@@ -66,8 +67,7 @@ void ensure_display() { static DisplayEnvironment environment; }
 
 }  // namespace zolt::shell::testing
 
-// Fontconfig and JavaScriptCore keep caches for the life of the process, which LeakSanitizer
-// reports at exit; nothing of ours is among them.
+// The toolkit's libraries run in this process: their leaks are set aside.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libjavascriptcoregtk-4.1.so\n";
+  return zolt::testkit::kToolkitLeakSuppressions.data();
 }
