@@ -5,27 +5,21 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/detached.hpp>
-#include <boost/asio/executor_work_guard.hpp>
-#include <boost/asio/io_context.hpp>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <exception>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <utility>
 #include <vector>
 #include <zolt/broker/market_cache.hpp>
 #include <zolt/core/channel.hpp>
 #include <zolt/core/clock.hpp>
+#include <zolt/core/runtime.hpp>
 #include <zolt/core/secret.hpp>
 #include <zolt/core/watch.hpp>
 #include <zolt/engine/engine_tasks.hpp>
@@ -40,52 +34,6 @@ namespace engine = zolt::engine;
 
 constexpr const char* kKey = "7d3f0a1c5b9e2d4f6a8c0e1b3d5f7a9c2e4b6d8f0a1c3e5b7d9f1a3c5e7b9d0f";
 constexpr auto kPickUpLimit = std::chrono::seconds(10);  // a refused alert is never picked up
-
-// The program's runtime: one io_context run by max(cores, 4) threads.
-class Runtime {
- public:
-  Runtime() : work_(io_.get_executor()) {
-    const unsigned threads = std::max(std::thread::hardware_concurrency(), 4u);
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
-  }
-  ~Runtime() {
-    work_.reset();
-    io_.stop();
-    for (auto& thread : threads_) thread.join();
-  }
-  Runtime(const Runtime&) = delete;
-  Runtime& operator=(const Runtime&) = delete;
-
-  boost::asio::any_io_executor executor() { return io_.get_executor(); }
-
-  // Runs `task` on the runtime and waits for its result on this thread.
-  template <class T>
-  T finish(zolt::Task<T> task) {
-    std::promise<T> promise;
-    auto result = promise.get_future();
-    boost::asio::co_spawn(io_, deliver(std::move(task), std::move(promise)), boost::asio::detached);
-    return result.get();
-  }
-
- private:
-  template <class T>
-  static zolt::Task<void> deliver(zolt::Task<T> task, std::promise<T> promise) {
-    try {
-      if constexpr (std::is_void_v<T>) {
-        co_await std::move(task);
-        promise.set_value();
-      } else {
-        promise.set_value(co_await std::move(task));
-      }
-    } catch (...) {
-      promise.set_exception(std::current_exception());
-    }
-  }
-
-  boost::asio::io_context io_;
-  boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;
-  std::vector<std::thread> threads_;
-};
 
 // The signals the strategy workers have picked up; the bench thread waits for a total.
 class PickUps {
@@ -122,7 +70,8 @@ zolt::Task<void> pick_up(PickUps* pick_ups) {
 class RunningEngine {
  public:
   RunningEngine() {
-    auto opened = runtime_.finish(zolt::store::open_store(folder_ / "zolt.db", zolt::Secret(kKey)));
+    auto opened = zolt::block_on(runtime_.executor(),
+                                 zolt::store::open_store(folder_ / "zolt.db", zolt::Secret(kKey)));
     if (!opened) throw std::runtime_error(opened.error().text());
     store_.emplace(std::move(*opened));
     auto [paper_sender, paper_receiver] = zolt::unbounded_channel<zolt::paper::PaperReport>();
@@ -150,7 +99,7 @@ class RunningEngine {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     trader_.reset();
-    runtime_.finish(zolt::store::store_close(*store_));
+    zolt::block_on(runtime_.executor(), zolt::store::store_close(*store_));
   }
   RunningEngine(const RunningEngine&) = delete;
   RunningEngine& operator=(const RunningEngine&) = delete;
@@ -160,7 +109,8 @@ class RunningEngine {
 
  private:
   zolt::testkit::TempDir folder_;
-  Runtime runtime_;
+  // The program's runtime, with as many threads.
+  zolt::Runtime runtime_{zolt::runtime_thread_count(std::thread::hardware_concurrency())};
   std::optional<zolt::store::Store> store_;
   std::shared_ptr<zolt::broker::MarketCache> cache_ = zolt::broker::market_cache_new();
   std::optional<zolt::ChannelReceiver<zolt::paper::PaperReport>> paper_reports_;

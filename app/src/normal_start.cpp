@@ -4,11 +4,10 @@
 #include <utility>
 #include <zolt/app/app_state.hpp>
 #include <zolt/app/ui_readiness.hpp>
+#include <zolt/core/runtime.hpp>
 #include <zolt/log/log.hpp>
 #include <zolt/store/audit.hpp>
 #include <zolt/store/security_commands.hpp>
-
-#include "block_on.hpp"
 
 namespace zolt::app {
 namespace {

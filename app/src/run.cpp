@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <boost/asio/executor_work_guard.hpp>
-#include <boost/asio/io_context.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +19,7 @@
 #include <zolt/app/run_events.hpp>
 #include <zolt/app/setup.hpp>
 #include <zolt/app/test_bridge_shell.hpp>
+#include <zolt/core/runtime.hpp>
 #include <zolt/platform/autostart.hpp>
 #include <zolt/platform/instance_guard.hpp>
 #include <zolt/store/app_lock.hpp>
@@ -30,32 +29,6 @@ namespace zolt::app {
 namespace {
 
 constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
-
-// The multi-threaded runtime every command body, server and background task runs on.
-class Runtime {
- public:
-  explicit Runtime(unsigned threads) : work_(io_.get_executor()) {
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
-  }
-  ~Runtime() { stop(); }
-  Runtime(const Runtime&) = delete;
-  Runtime& operator=(const Runtime&) = delete;
-
-  boost::asio::any_io_executor executor() { return io_.get_executor(); }
-
-  void stop() {
-    work_.reset();
-    io_.stop();
-    for (auto& thread : threads_) {
-      if (thread.joinable()) thread.join();
-    }
-  }
-
- private:
-  boost::asio::io_context io_;
-  boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;
-  std::vector<std::thread> threads_;
-};
 
 struct ContextBuild {
   std::optional<AppContext> context;
@@ -127,8 +100,6 @@ bool hide_main_on_close(Shell& shell, const StateRegistry& states, std::string_v
   (void)shell.hide(label);  // the close stays cancelled whether or not the window hid
   return true;
 }
-
-unsigned runtime_thread_count(unsigned cores) { return std::max(cores, 4u); }
 
 RunExit run(std::chrono::steady_clock::time_point started, std::span<const char* const> args,
             const ShellFactory& make_shell) {

@@ -1,9 +1,8 @@
 #include <zolt/app/app_services.hpp>
 #include <zolt/app/run_events.hpp>
+#include <zolt/core/runtime.hpp>
 #include <zolt/log/log.hpp>
 #include <zolt/store/audit.hpp>
-
-#include "block_on.hpp"
 
 namespace zolt::app {
 

@@ -3,19 +3,19 @@
 #include <memory>
 #include <utility>
 #include <variant>
-#include <zolt/core/json_text.hpp>
 #include <zolt/app/app_config.hpp>
 #include <zolt/app/app_services.hpp>
 #include <zolt/app/crash_hook.hpp>
 #include <zolt/app/main_window.hpp>
 #include <zolt/app/setup_services.hpp>
+#include <zolt/core/json_text.hpp>
+#include <zolt/core/runtime.hpp>
 #include <zolt/log/log.hpp>
 #include <zolt/store/app_lock.hpp>
 #include <zolt/store/database_status.hpp>
 #include <zolt/store/encryption.hpp>
 #include <zolt/vault/secret_service_store.hpp>
 
-#include "block_on.hpp"
 #include "normal_start.hpp"
 
 namespace zolt::app {

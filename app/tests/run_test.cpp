@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <zolt/app/run.hpp>
 #include <zolt/app/run_events.hpp>
 #include <zolt/store/audit.hpp>
@@ -32,12 +33,6 @@ TEST(Run, AutostartIsOneWholeArgument) {
   for (const auto& [args, autostart] : kCases) {
     EXPECT_EQ(autostart_requested(args), autostart) << ::testing::PrintToString(args);
   }
-}
-
-TEST(Run, TheRuntimeHasAtLeastFourThreads) {
-  EXPECT_EQ(runtime_thread_count(0), 4u);  // the core count may be unknown
-  EXPECT_EQ(runtime_thread_count(2), 4u);
-  EXPECT_EQ(runtime_thread_count(16), 16u);
 }
 
 class RunIntegration : public ::testing::Test {

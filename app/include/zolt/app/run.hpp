@@ -23,9 +23,6 @@ bool autostart_requested(std::span<const char* const> args);
 // Answers whether the close is cancelled.
 bool hide_main_on_close(Shell& shell, const StateRegistry& states, std::string_view label);
 
-// At least four threads, one per core.
-unsigned runtime_thread_count(unsigned cores);
-
 // Makes the desktop shell on the main thread; fails with the reason.
 using ShellFactory = std::function<std::expected<std::unique_ptr<Shell>, std::string>()>;
 
